@@ -1,0 +1,12 @@
+#include "phones/ownership.h"
+
+#include <memory>
+
+#include "phones/translist.h"
+
+void DestroyContents(CTransList& list) {
+    while (!list.IsEmpty()) {
+        std::unique_ptr<CObject> element(list.RemoveTail());
+        if (auto* nested = dynamic_cast<CTransList*>(element.get())) DestroyContents(*nested);
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+class CTransList;
+
+// Deletes every element reachable from a list (nested lists and their elements included) and
+// empties it. Lists hold their elements without owning them; the owner of a structure calls this.
+void DestroyContents(CTransList& list);
+
+// Owns what a list holds: destroys the list's contents when it goes, on every path.
+class OwnedContents {
+public:
+    explicit OwnedContents(CTransList& list) : m_list(list) {}
+    OwnedContents(const OwnedContents&) = delete;
+    OwnedContents& operator=(const OwnedContents&) = delete;
+    ~OwnedContents() { DestroyContents(m_list); }
+
+private:
+    CTransList& m_list;
+};

@@ -1,0 +1,137 @@
+#include "platform/codepage.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// Unicode of the 852 bytes 0x80-0xFF.
+constexpr std::array<char16_t, 128> kUpperHalf = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x016F, 0x0107, 0x00E7,  // 0x80
+    0x0142, 0x00EB, 0x0150, 0x0151, 0x00EE, 0x0179, 0x00C4, 0x0106,  // 0x88
+    0x00C9, 0x0139, 0x013A, 0x00F4, 0x00F6, 0x013D, 0x013E, 0x015A,  // 0x90
+    0x015B, 0x00D6, 0x00DC, 0x0164, 0x0165, 0x0141, 0x00D7, 0x010D,  // 0x98
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x0104, 0x0105, 0x017D, 0x017E,  // 0xA0
+    0x0118, 0x0119, 0x00AC, 0x017A, 0x010C, 0x015F, 0x00AB, 0x00BB,  // 0xA8
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x011A,  // 0xB0
+    0x015E, 0x2563, 0x2551, 0x2557, 0x255D, 0x017B, 0x017C, 0x2510,  // 0xB8
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x0102, 0x0103,  // 0xC0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4,  // 0xC8
+    0x0111, 0x0110, 0x010E, 0x00CB, 0x010F, 0x0147, 0x00CD, 0x00CE,  // 0xD0
+    0x011B, 0x2518, 0x250C, 0x2588, 0x2584, 0x0162, 0x016E, 0x2580,  // 0xD8
+    0x00D3, 0x00DF, 0x00D4, 0x0143, 0x0144, 0x0148, 0x0160, 0x0161,  // 0xE0
+    0x0154, 0x00DA, 0x0155, 0x0170, 0x00FD, 0x00DD, 0x0163, 0x00B4,  // 0xE8
+    0x00AD, 0x02DD, 0x02DB, 0x02C7, 0x02D8, 0x00A7, 0x00F7, 0x00B8,  // 0xF0
+    0x00B0, 0x00A8, 0x02D9, 0x0171, 0x0158, 0x0159, 0x25A0, 0x00A0,  // 0xF8
+};
+
+constexpr std::array<unsigned char, 256> MakeLowerCaseTable() {
+    std::array<unsigned char, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) table[byte] = static_cast<unsigned char>(byte);
+    // Windows-1250 letter case.
+    for (int byte = 'A'; byte <= 'Z'; ++byte) table[byte] = static_cast<unsigned char>(byte + 0x20);
+    for (int byte : {0x8A, 0x8C, 0x8D, 0x8E, 0x8F}) table[byte] = static_cast<unsigned char>(byte + 0x10);
+    table[0xA3] = 0xB3;
+    table[0xA5] = 0xB9;
+    table[0xAA] = 0xBA;
+    table[0xAF] = 0xBF;
+    table[0xBC] = 0xBE;
+    for (int byte = 0xC0; byte <= 0xDE; ++byte) {
+        if (byte != 0xD7) table[byte] = static_cast<unsigned char>(byte + 0x20);
+    }
+    // The console's capitals are code page 852 ones: A-ogonek, E-ogonek, C-acute, L-stroke,
+    // N-acute, O-acute, S-acute, Z-acute, Z-dot. Without these Ź would turn into ł's byte.
+    table[0xA4] = 0xB9;
+    table[0xA8] = 0xA9;
+    table[0x8F] = 0x86;
+    table[0x9D] = 0x88;
+    table[0xE3] = 0xE4;
+    table[0xE0] = 0xA2;
+    table[0x97] = 0x98;
+    table[0x8D] = 0xAB;
+    table[0xBD] = 0xBE;
+    return table;
+}
+
+constexpr std::array<unsigned char, 256> kLowerCase = MakeLowerCaseTable();
+
+// Length of a well-formed UTF-8 sequence at the start of `text` and its character, or 0.
+size_t DecodeUtf8(std::string_view text, char32_t& character) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    size_t length;
+    char32_t minimum;
+    if (lead < 0x80) {
+        character = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, minimum = 0x80, character = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, minimum = 0x800, character = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, minimum = 0x10000, character = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        character = (character << 6) | (byte(i) & 0x3F);
+    }
+    const bool surrogate = character >= 0xD800 && character <= 0xDFFF;
+    if (character < minimum || character > 0x10FFFF || surrogate) return 0;
+    return length;
+}
+
+}  // namespace
+
+unsigned char LowerCaseByte(unsigned char byte) { return kLowerCase[byte]; }
+
+char32_t Cp852ToUnicode(unsigned char byte) { return byte < 0x80 ? byte : kUpperHalf[byte - 0x80]; }
+
+std::optional<unsigned char> UnicodeToCp852(char32_t character) {
+    if (character < 0x80) return static_cast<unsigned char>(character);
+    const auto found = std::find(kUpperHalf.begin(), kUpperHalf.end(), character);
+    if (found == kUpperHalf.end()) return std::nullopt;
+    return static_cast<unsigned char>(0x80 + (found - kUpperHalf.begin()));
+}
+
+std::optional<std::string> Utf8ToCp852(std::string_view utf8, char missing) {
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    while (!utf8.empty()) {
+        char32_t character = 0;
+        const size_t length = DecodeUtf8(utf8, character);
+        if (length == 0) return std::nullopt;
+        bytes += static_cast<char>(UnicodeToCp852(character).value_or(static_cast<unsigned char>(missing)));
+        utf8.remove_prefix(length);
+    }
+    return bytes;
+}
+
+void AppendUtf8(std::string& out, char32_t character) {
+    if (character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF)) character = 0xFFFD;
+    if (character < 0x80) {
+        out += static_cast<char>(character);
+    } else if (character < 0x800) {
+        out += static_cast<char>(0xC0 | (character >> 6));
+        out += static_cast<char>(0x80 | (character & 0x3F));
+    } else if (character < 0x10000) {
+        out += static_cast<char>(0xE0 | (character >> 12));
+        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (character & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (character >> 18));
+        out += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (character & 0x3F));
+    }
+}
+
+std::string Cp852ToUtf8(std::string_view bytes) {
+    std::string utf8;
+    utf8.reserve(bytes.size());
+    for (char byte : bytes) AppendUtf8(utf8, Cp852ToUnicode(static_cast<unsigned char>(byte)));
+    return utf8;
+}

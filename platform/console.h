@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string_view>
+
+// Writes one line of program text (852 bytes) to standard output, then a line end and a
+// flush. Bytes above 127 are shown as UTF-8 when the terminal's locale is UTF-8.
+void ConsoleLine(std::string_view text);

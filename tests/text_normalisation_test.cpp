@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sentence_probe.h"
+
+namespace {
+
+std::string LowerOf(std::string bytes) {
+    CString text(bytes);
+    text.MakeLower();
+    return text.Bytes();
+}
+
+struct LowerCase {
+    unsigned char from;
+    unsigned char to;
+};
+
+TEST(Lowercasing, MapsEveryByteAsTheCaseTableSays) {
+    const LowerCase cases[] = {
+        {'A', 'a'}, {'Z', 'z'}, {'a', 'a'}, {'@', '@'}, {'[', '['},
+        // The small letters of code page 852 stay; 0xA5 is small a-ogonek and becomes 0xB9.
+        {0xA5, 0xB9}, {0xA9, 0xA9}, {0x86, 0x86}, {0x88, 0x88}, {0xE4, 0xE4}, {0xA2, 0xA2},
+        {0x98, 0x98}, {0xAB, 0xAB}, {0xBE, 0xBE},
+        // The capitals of code page 852 become their small letters.
+        {0xA4, 0xB9}, {0xA8, 0xA9}, {0x8F, 0x86}, {0x9D, 0x88}, {0xE3, 0xE4}, {0xE0, 0xA2},
+        {0x97, 0x98}, {0x8D, 0xAB}, {0xBD, 0xBE},
+        // The rest of the Windows-1250 table.
+        {0x8A, 0x9A}, {0x8C, 0x9C}, {0x8E, 0x9E}, {0xA3, 0xB3}, {0xAA, 0xBA}, {0xAF, 0xBF},
+        {0xBC, 0xBE}, {0xC0, 0xE0}, {0xDE, 0xFE}, {0xD7, 0xD7}, {0xDF, 0xDF}, {0xFF, 0xFF},
+    };
+    for (const LowerCase& c : cases) {
+        EXPECT_EQ(static_cast<unsigned char>(LowerOf(std::string(1, static_cast<char>(c.from)))[0]), c.to)
+            << std::hex << "byte 0x" << int(c.from);
+    }
+}
+
+TEST(Lowercasing, CapitalPolishWordsReachTheRulesAsSmallLetters) {
+    EXPECT_EQ(LowerOf("\xBD" "ABA"), "\xBE" "aba");          // Żaba
+    EXPECT_EQ(LowerOf("\x9D\xE0" "D\x8D"), "\x88\xA2" "d\xAB");  // ŁÓDŹ
+}
+
+struct DigitCase {
+    const char* line;
+    const char* text;
+};
+
+TEST(DigitExpansion, WritesOneWordPerDigit) {
+    const DigitCase cases[] = {
+        {"7", " siedem "},
+        {"5", " pi\xA9\x86 "},
+        {"12", " jeden  dwa "},
+        {"6 i 9", " sze\x98\x86  i  dziewi\xA9\x86 "},
+        {"a0b", "a zero b"},
+        {"Kot 3.", "kot  trzy ."},
+        {"", ""},
+    };
+    for (const DigitCase& c : cases) {
+        testing::internal::CaptureStdout();
+        auto sentence = SentenceProbe::AfterBuildPhones(c.line);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "NUMBERS\n");
+        const CString& text = SentenceProbe::Text(*sentence);
+        EXPECT_EQ(text.Bytes(), c.text) << "line \"" << c.line << "\"";
+        // One phone per byte of the expanded text, spaces included, with the default values.
+        CTransList& list = SentenceProbe::List(*sentence);
+        ASSERT_EQ(list.GetCount(), text.GetLength());
+        for (int i = 0; i < text.GetLength(); ++i) {
+            const CTrans* phone = list.GetTransAtIndex(i);
+            EXPECT_EQ(phone->GetSymbol(), CString(static_cast<char>(text[i])));
+            EXPECT_EQ(phone->GetDuration(), 80);
+            EXPECT_EQ(phone->GetPitch(), 220);
+        }
+    }
+}
+
+TEST(DigitExpansion, WordsAreInsertedAfterLowercasing) {
+    testing::internal::CaptureStdout();
+    auto sentence = SentenceProbe::AfterBuildPhones("A1");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(SentenceProbe::Text(*sentence).Bytes(), "a jeden ");
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "phones/ownership.h"
+#include "phones/translist.h"
+#include "platform/cstring.h"
+
+// One typed sentence and its phones. The constructor runs the whole front end, so a sentence
+// is transcribed, grouped, timed and pitched the moment it exists.
+//
+// m_list holds, stage by stage: one phone per text byte; then the transcribed phones; from
+// grouping on, a list of groups, each a list of syllables, each a list of phones. The sentence
+// owns every object reachable from m_list.
+class CSentence {
+public:
+    explicit CSentence(CString line);
+    virtual ~CSentence();
+    CSentence(const CSentence&) = delete;
+    CSentence& operator=(const CSentence&) = delete;
+
+    // The console listing, and the phoneme file "fonik.pho".
+    void PrintPhones() const;
+    void WritePho() const;
+
+private:
+    friend class SentenceProbe;  // tests build sentences stage by stage
+    using Stage = void (CSentence::*)();
+
+    // Runs the pipeline up to and including `last` (all of it when `last` is null).
+    CSentence(CString line, Stage last);
+
+    // Stages, in pipeline order.
+    void LowerText();
+    void ExpandDigits();
+    void BuildPhones();
+    void ElideL();
+    void Transcribe();
+    void SplitPhrases();
+    void SplitNasals();
+    void SetDurations();
+    void SetStress();
+    void SetIntonation();
+
+    // Letter tests on m_text: 1 yes, 0 no, -1 index outside the text.
+    int IsCharAt(int index, CString letter) const;
+    int IsVoicelessAt(int index) const;
+    int IsVoicedAt(int index) const;
+    int IsVowelAt(int index) const;
+    int IsPlosiveAt(int index) const;
+
+    void SplitSyllables(CTransList& phrase);
+    int CountSyllables() const;
+    int CountPhonesFrom(int syllableIndex, int groupIndex) const;
+
+    CString m_text;
+    CTransList m_list;
+    OwnedContents m_owner{m_list};
+};
