@@ -1,0 +1,141 @@
+#include "platform/posix_handles.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+extern char** environ;
+
+namespace mbrplay {
+
+namespace {
+
+[[noreturn]] void ThrowSystemError(int error, const std::string& what) {
+    throw std::system_error(error, std::generic_category(), what);
+}
+
+class SpawnFileActions {
+public:
+    SpawnFileActions() {
+        if (const int error = posix_spawn_file_actions_init(&actions_)) ThrowSystemError(error, "posix_spawn_file_actions_init");
+    }
+    ~SpawnFileActions() { posix_spawn_file_actions_destroy(&actions_); }
+    SpawnFileActions(const SpawnFileActions&) = delete;
+    SpawnFileActions& operator=(const SpawnFileActions&) = delete;
+
+    void Dup2(int fd, int target) {
+        if (const int error = posix_spawn_file_actions_adddup2(&actions_, fd, target)) ThrowSystemError(error, "posix_spawn_file_actions_adddup2");
+    }
+    const posix_spawn_file_actions_t* Get() const { return &actions_; }
+
+private:
+    posix_spawn_file_actions_t actions_;
+};
+
+class SpawnAttributes {
+public:
+    SpawnAttributes() {
+        if (const int error = posix_spawnattr_init(&attributes_)) ThrowSystemError(error, "posix_spawnattr_init");
+    }
+    ~SpawnAttributes() { posix_spawnattr_destroy(&attributes_); }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+    // Exec keeps ignored signals ignored and the signal mask as it was; the engine should
+    // not inherit either from whatever program embeds this library.
+    void ResetSignals() {
+        sigset_t all;
+        sigfillset(&all);
+        sigset_t none;
+        sigemptyset(&none);
+        Check(posix_spawnattr_setsigdefault(&attributes_, &all));
+        Check(posix_spawnattr_setsigmask(&attributes_, &none));
+        Check(posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
+    }
+    const posix_spawnattr_t* Get() const { return &attributes_; }
+
+private:
+    static void Check(int error) {
+        if (error) ThrowSystemError(error, "posix_spawnattr");
+    }
+    posix_spawnattr_t attributes_;
+};
+
+}  // namespace
+
+void UniqueFd::Reset(int fd) noexcept {
+    if (fd_ >= 0) close(fd_);  // after close, even with EINTR, Linux has released the descriptor
+    fd_ = fd;
+}
+
+Pipe MakePipe() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) ThrowSystemError(errno, "cannot create a pipe");
+    return Pipe{UniqueFd(ends[0]), UniqueFd(ends[1])};
+}
+
+UniqueFd OpenDevNull() {
+    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) ThrowSystemError(errno, "cannot open /dev/null");
+    return UniqueFd(fd);
+}
+
+ChildProcess ChildProcess::Spawn(const std::string& program, const std::vector<std::string>& arguments,
+                                 int inputFd, int outputFd, int errorFd) {
+    SpawnFileActions actions;
+    actions.Dup2(inputFd, STDIN_FILENO);
+    actions.Dup2(outputFd, STDOUT_FILENO);
+    actions.Dup2(errorFd, STDERR_FILENO);
+    SpawnAttributes attributes;
+    attributes.ResetSignals();
+
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t pid = -1;
+    if (const int error = posix_spawn(&pid, program.c_str(), actions.Get(), attributes.Get(), argv.data(), environ)) {
+        ThrowSystemError(error, "cannot start " + program);
+    }
+    return ChildProcess(pid);
+}
+
+int ChildProcess::Wait() {
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0) {
+        if (errno != EINTR) {
+            const int error = errno;
+            pid_ = -1;  // not ours to wait for or kill any more
+            ThrowSystemError(error, "waitpid");
+        }
+    }
+    pid_ = -1;
+    return status;
+}
+
+void ChildProcess::Kill() noexcept {
+    if (pid_ < 0) return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+}
+
+IgnoredSignal::IgnoredSignal(int signalNumber) noexcept : signalNumber_(signalNumber) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    changed_ = sigaction(signalNumber_, &ignore, &previous_) == 0;
+}
+
+IgnoredSignal::~IgnoredSignal() {
+    if (changed_) sigaction(signalNumber_, &previous_, nullptr);
+}
+
+}  // namespace mbrplay

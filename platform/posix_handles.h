@@ -1,0 +1,88 @@
+#pragma once
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace mbrplay {
+
+// Owns one file descriptor and closes it when it goes.
+class UniqueFd {
+public:
+    UniqueFd() = default;
+    explicit UniqueFd(int fd) noexcept : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+    UniqueFd& operator=(UniqueFd&& other) noexcept {
+        Reset(other.Release());
+        return *this;
+    }
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd() { Reset(); }
+
+    int Get() const noexcept { return fd_; }
+    bool IsOpen() const noexcept { return fd_ >= 0; }
+    int Release() noexcept {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+    void Reset(int fd = -1) noexcept;
+
+private:
+    int fd_ = -1;
+};
+
+// Both ends are close-on-exec, so no other child inherits them by accident.
+struct Pipe {
+    UniqueFd readEnd;
+    UniqueFd writeEnd;
+};
+
+// Throws std::system_error when the system refuses.
+Pipe MakePipe();
+UniqueFd OpenDevNull();
+
+// A program started without a shell. Until it has been waited for, destroying the handle
+// kills the program and reaps it, so no error path leaves a process behind.
+class ChildProcess {
+public:
+    // Starts `program` with `arguments` (argv[0] first) and the given descriptors as its
+    // standard input, output and error. Signals come to it with their default disposition
+    // and unblocked, whatever this process ignores or blocks. Throws std::system_error when
+    // the program cannot be started.
+    static ChildProcess Spawn(const std::string& program, const std::vector<std::string>& arguments,
+                              int inputFd, int outputFd, int errorFd);
+
+    ChildProcess(ChildProcess&& other) noexcept : pid_(other.pid_) { other.pid_ = -1; }
+    ChildProcess& operator=(ChildProcess&&) = delete;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess() { Kill(); }
+
+    // Waits for the program to end and returns its wait status.
+    int Wait();
+    void Kill() noexcept;
+
+private:
+    explicit ChildProcess(pid_t pid) noexcept : pid_(pid) {}
+    pid_t pid_ = -1;
+};
+
+// Ignores one signal for as long as it lives, then puts back the disposition it found.
+class IgnoredSignal {
+public:
+    explicit IgnoredSignal(int signalNumber) noexcept;
+    ~IgnoredSignal();
+    IgnoredSignal(const IgnoredSignal&) = delete;
+    IgnoredSignal& operator=(const IgnoredSignal&) = delete;
+
+private:
+    int signalNumber_;
+    struct sigaction previous_ {};
+    bool changed_ = false;
+};
+
+}  // namespace mbrplay
