@@ -1,0 +1,81 @@
+#include "platform/au_stream.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace mbrplay {
+
+namespace {
+
+constexpr std::uint32_t kAuMagic = 0x2e736e64;  // ".snd"
+constexpr std::uint32_t kLinear16Encoding = 3;
+
+std::uint32_t BigEndian32(const std::uint8_t* bytes) {
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
+           std::uint32_t{bytes[3]};
+}
+
+std::int16_t BigEndianSample(std::uint8_t high, std::uint8_t low) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>((high << 8) | low));
+}
+
+}  // namespace
+
+void AuStreamDecoder::ParseFixedHeader() {
+    const std::uint32_t magic = BigEndian32(fixedHeader_);
+    const std::uint32_t dataOffset = BigEndian32(fixedHeader_ + 4);
+    const std::uint32_t encoding = BigEndian32(fixedHeader_ + 12);
+    const std::uint32_t sampleRate = BigEndian32(fixedHeader_ + 16);
+    const std::uint32_t channels = BigEndian32(fixedHeader_ + 20);
+    if (magic != kAuMagic) throw std::runtime_error("its output is not Sun .au audio (no \".snd\" at the start)");
+    if (dataOffset < kFixedHeaderSize) {
+        throw std::runtime_error("its .au header claims to be " + std::to_string(dataOffset) + " bytes long, less than " +
+                                 std::to_string(kFixedHeaderSize));
+    }
+    if (encoding != kLinear16Encoding) {
+        throw std::runtime_error("its .au audio has encoding " + std::to_string(encoding) + ", not 16-bit linear (3)");
+    }
+    if (sampleRate == 0) throw std::runtime_error("its .au header gives a sample rate of 0");
+    if (channels != 1) throw std::runtime_error("its .au audio has " + std::to_string(channels) + " channels, not 1");
+    sampleRate_ = sampleRate;
+    toSkip_ = dataOffset - kFixedHeaderSize;
+    headerRead_ = true;
+}
+
+void AuStreamDecoder::Feed(const std::uint8_t* bytes, std::size_t size, std::vector<std::int16_t>& samples) {
+    bytesSeen_ += size;
+    if (!headerRead_) {
+        const std::size_t taken = std::min(size, kFixedHeaderSize - headerBytes_);
+        std::copy(bytes, bytes + taken, fixedHeader_ + headerBytes_);
+        headerBytes_ += taken;
+        bytes += taken;
+        size -= taken;
+        if (headerBytes_ < kFixedHeaderSize) return;
+        ParseFixedHeader();
+    }
+    const std::size_t skipped = static_cast<std::size_t>(std::min<std::uint64_t>(size, toSkip_));
+    toSkip_ -= skipped;
+    bytes += skipped;
+    size -= skipped;
+    if (size == 0) return;
+
+    samples.reserve(samples.size() + (size + 1) / 2);
+    if (pendingHighByte_ >= 0) {
+        samples.push_back(BigEndianSample(static_cast<std::uint8_t>(pendingHighByte_), bytes[0]));
+        pendingHighByte_ = -1;
+        ++bytes;
+        --size;
+    }
+    for (; size >= 2; bytes += 2, size -= 2) samples.push_back(BigEndianSample(bytes[0], bytes[1]));
+    if (size == 1) pendingHighByte_ = bytes[0];
+}
+
+void AuStreamDecoder::CheckEnded() const {
+    if (!HeaderComplete()) {
+        throw std::runtime_error("its output ended after " + std::to_string(bytesSeen_) +
+                                 " bytes, before the end of the .au header");
+    }
+}
+
+}  // namespace mbrplay

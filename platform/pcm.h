@@ -1,0 +1,45 @@
+#pragma once
+
+#include <alsa/asoundlib.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/sample_sink.h"
+
+namespace mbrplay {
+
+// Keeps ALSA's own "ALSA lib ..." diagnostics off the console while it lives; the caller
+// reports failures in its own words. Puts back the handler it found.
+class AlsaDiagnosticsSilenced {
+public:
+    AlsaDiagnosticsSilenced() noexcept;
+    ~AlsaDiagnosticsSilenced();
+    AlsaDiagnosticsSilenced(const AlsaDiagnosticsSilenced&) = delete;
+    AlsaDiagnosticsSilenced& operator=(const AlsaDiagnosticsSilenced&) = delete;
+
+private:
+    snd_lib_error_handler_t previous_;
+};
+
+// Blocking playback of 16-bit mono on an ALSA device.
+class PcmPlayback final : public SampleSink {
+public:
+    // Throws std::runtime_error: `cannot open sound device "NAME": REASON`.
+    PcmPlayback(const std::string& device, std::uint32_t sampleRate);
+
+    void Write(const std::int16_t* samples, std::size_t count) override;
+    // Waits until the device has played everything written; closing earlier cuts it off.
+    void Finish() override;
+
+private:
+    struct PcmCloser {
+        void operator()(snd_pcm_t* pcm) const { snd_pcm_close(pcm); }
+    };
+
+    std::string device_;
+    std::unique_ptr<snd_pcm_t, PcmCloser> pcm_;
+};
+
+}  // namespace mbrplay

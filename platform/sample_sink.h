@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace mbrplay {
+
+// Where decoded speech goes: 16-bit native-endian mono samples at the rate it was opened with.
+class SampleSink {
+public:
+    virtual ~SampleSink() = default;
+    // Both throw std::runtime_error with a sentence that names the device or file.
+    virtual void Write(const std::int16_t* samples, std::size_t count) = 0;
+    // Returns once everything written has been played or stored.
+    virtual void Finish() = 0;
+};
+
+}  // namespace mbrplay

@@ -1,0 +1,88 @@
+#include "platform/wav_writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+namespace mbrplay {
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 44;
+constexpr std::uint16_t kPcmFormat = 1;
+constexpr std::uint16_t kChannels = 1;
+constexpr std::uint16_t kBytesPerSample = 2;
+
+void PutLittleEndian(std::uint8_t*& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) *out++ = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+void PutTag(std::uint8_t*& out, const char (&tag)[5]) {
+    std::memcpy(out, tag, 4);
+    out += 4;
+}
+
+}  // namespace
+
+WavWriter::WavWriter(std::string path, std::uint32_t sampleRate) : path_(std::move(path)), sampleRate_(sampleRate) {
+    file_.reset(std::fopen(path_.c_str(), "wbe"));
+    if (!file_) Fail(errno);
+    WriteHeader(0);
+}
+
+void WavWriter::Fail(int error) const {
+    throw std::runtime_error("cannot write WAV file \"" + path_ + "\": " + std::strerror(error));
+}
+
+void WavWriter::WriteBytes(const std::uint8_t* bytes, std::size_t size) {
+    if (std::fwrite(bytes, 1, size, file_.get()) != size) Fail(errno);
+}
+
+void WavWriter::WriteHeader(std::uint32_t dataBytes) {
+    std::uint8_t header[kHeaderSize];
+    std::uint8_t* out = header;
+    PutTag(out, "RIFF");
+    PutLittleEndian(out, static_cast<std::uint32_t>(kHeaderSize - 8) + dataBytes, 4);
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    PutLittleEndian(out, 16, 4);
+    PutLittleEndian(out, kPcmFormat, 2);
+    PutLittleEndian(out, kChannels, 2);
+    PutLittleEndian(out, sampleRate_, 4);
+    PutLittleEndian(out, sampleRate_ * kChannels * kBytesPerSample, 4);
+    PutLittleEndian(out, kChannels * kBytesPerSample, 2);
+    PutLittleEndian(out, 8 * kBytesPerSample, 2);
+    PutTag(out, "data");
+    PutLittleEndian(out, dataBytes, 4);
+    WriteBytes(header, sizeof header);
+}
+
+void WavWriter::Write(const std::int16_t* samples, std::size_t count) {
+    constexpr std::uint32_t kMaxDataBytes = std::numeric_limits<std::uint32_t>::max() - (kHeaderSize - 8);
+    if (count > (kMaxDataBytes - dataBytes_) / kBytesPerSample) {
+        throw std::runtime_error("cannot write WAV file \"" + path_ + "\": the speech is longer than a WAV file holds");
+    }
+    constexpr std::size_t kChunkSamples = 4096;
+    std::uint8_t bytes[kChunkSamples * kBytesPerSample];
+    while (count > 0) {
+        const std::size_t chunk = std::min(count, kChunkSamples);
+        std::uint8_t* out = bytes;
+        for (std::size_t i = 0; i < chunk; ++i) PutLittleEndian(out, static_cast<std::uint16_t>(samples[i]), 2);
+        WriteBytes(bytes, chunk * kBytesPerSample);
+        dataBytes_ += static_cast<std::uint32_t>(chunk * kBytesPerSample);
+        samples += chunk;
+        count -= chunk;
+    }
+}
+
+void WavWriter::Finish() {
+    if (std::fseek(file_.get(), 0, SEEK_SET) != 0) Fail(errno);
+    WriteHeader(dataBytes_);
+    // fclose reports the errors of the last buffered writes, such as a full disk.
+    if (std::fclose(file_.release()) != 0) Fail(errno);
+}
+
+}  // namespace mbrplay

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/sample_sink.h"
+
+namespace mbrplay {
+
+// Writes a 16-bit mono PCM WAV file. Its sizes are known only at the end, so the header is
+// written with zero sizes first and completed by Finish; a file left unfinished stays
+// recognisably incomplete.
+class WavWriter final : public SampleSink {
+public:
+    WavWriter(std::string path, std::uint32_t sampleRate);
+
+    void Write(const std::int16_t* samples, std::size_t count) override;
+    void Finish() override;
+
+private:
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    [[noreturn]] void Fail(int error) const;
+    void WriteBytes(const std::uint8_t* bytes, std::size_t size);
+    void WriteHeader(std::uint32_t dataBytes);
+
+    std::string path_;
+    std::uint32_t sampleRate_;
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::uint32_t dataBytes_ = 0;
+};
+
+}  // namespace mbrplay
