@@ -1,0 +1,401 @@
+#include "platform/mbrplay.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <alsa/asoundlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "platform/au_stream.h"
+#include "platform/pcm.h"
+#include "platform/posix_handles.h"
+#include "platform/wav_writer.h"
+
+namespace mbrplay {
+
+namespace {
+
+// Callers read the error into a buffer of 200 bytes; long lists are shortened to keep the
+// advice at the end of the sentence readable.
+constexpr std::size_t kErrorTextRoom = 199;
+// The engine's last message line, when quoted in an error.
+constexpr std::size_t kQuotedMessageRoom = 100;
+// Engine messages kept while it runs; only the last line is ever shown.
+constexpr std::size_t kKeptMessageBytes = 4096;
+
+const char kDeviceAdvice[] = "; set MBRPLAY_DEVICE to an ALSA device (see aplay -L) or MBRPLAY_WAV to a file";
+
+class PlayerError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// An environment setting, with an empty value counting as unset.
+const char* Setting(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+bool IsRegularFileWithAccess(const std::string& path, int mode) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && access(path.c_str(), mode) == 0;
+}
+
+// Empty entries are skipped: the current directory is searched only when named.
+std::vector<std::string> SplitDirectoryList(std::string_view list) {
+    std::vector<std::string> directories;
+    while (!list.empty()) {
+        const std::size_t colon = std::min(list.find(':'), list.size());
+        if (colon > 0) directories.emplace_back(list.substr(0, colon));
+        list.remove_prefix(std::min(colon + 1, list.size()));
+    }
+    return directories;
+}
+
+// Joins `items` with ", " in at most `room` characters, ending with "and N more" when
+// some had to be left out.
+std::string ListWithin(const std::vector<std::string>& items, std::size_t room) {
+    std::string listed;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string separator = i == 0 ? "" : ", ";
+        const std::size_t left = items.size() - i - 1;
+        const std::string more = left == 0 ? "" : " and " + std::to_string(left) + " more";
+        if (listed.size() + separator.size() + items[i].size() + more.size() > room) {
+            return listed + (i == 0 ? "" : " and ") + std::to_string(items.size() - i) + " more";
+        }
+        listed += separator + items[i];
+    }
+    return listed;
+}
+
+std::string MissingSentence(const std::string& what, const std::vector<std::string>& places, const std::string& advice) {
+    const std::size_t fixed = what.size() + advice.size();
+    return what + ListWithin(places, kErrorTextRoom > fixed ? kErrorTextRoom - fixed : 0) + advice;
+}
+
+bool IsPlainName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+std::vector<std::string> VoiceCandidates(const std::string& name) {
+    if (const char* voicePath = Setting("MBRPLAY_VOICE_PATH")) {
+        std::vector<std::string> candidates;
+        for (const std::string& directory : SplitDirectoryList(voicePath)) {
+            candidates.push_back(directory + "/" + name + "/" + name);
+            candidates.push_back(directory + "/" + name);
+        }
+        return candidates;
+    }
+    return {"/usr/share/mbrola/" + name + "/" + name, "/usr/share/mbrola/" + name,
+            "/usr/local/share/mbrola/" + name + "/" + name};
+}
+
+std::string FindVoice(const std::string& name) {
+    const std::vector<std::string> candidates = VoiceCandidates(name);
+    for (const std::string& candidate : candidates) {
+        if (IsRegularFileWithAccess(candidate, R_OK)) return candidate;
+    }
+    const std::string package = "mbrola-" + name;
+    const std::string advice = Setting("MBRPLAY_VOICE_PATH")
+                                   ? "; install the Debian package " + package + " or correct MBRPLAY_VOICE_PATH"
+                                   : "; install the Debian package " + package;
+    if (candidates.empty()) throw PlayerError("voice " + Quoted(name) + " not found: MBRPLAY_VOICE_PATH names no directory" + advice);
+    throw PlayerError(MissingSentence("voice " + Quoted(name) + " not found in ", candidates, advice));
+}
+
+std::string FindEngine() {
+    const char kEngine[] = "mbrola";
+    const char kAdvice[] = "; install the Debian package mbrola";
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> directories = SplitDirectoryList(path ? path : "");
+    for (const std::string& directory : directories) {
+        const std::string candidate = directory + "/" + kEngine;
+        if (IsRegularFileWithAccess(candidate, X_OK)) return candidate;
+    }
+    if (directories.empty()) {
+        throw PlayerError(std::string("the speech engine mbrola was not found: ") +
+                          (path ? "PATH names no directory" : "PATH is not set") + kAdvice);
+    }
+    throw PlayerError(MissingSentence("the speech engine mbrola was not found in ", directories, kAdvice));
+}
+
+// Keeps a file name that starts with "-" from being read as an engine option.
+std::string AsOperand(const std::string& path) { return path.compare(0, 1, "-") == 0 ? "./" + path : path; }
+
+std::string LastLine(std::string_view text) {
+    const auto isSpace = [](char c) { return c == '\n' || c == '\r' || c == ' ' || c == '\t'; };
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    const std::size_t newline = text.find_last_of("\r\n");
+    if (newline != std::string_view::npos) text.remove_prefix(newline + 1);
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    if (text.size() > kQuotedMessageRoom) return std::string(text.substr(0, kQuotedMessageRoom - 3)) + "...";
+    return std::string(text);
+}
+
+std::string DescribeEnd(int status) {
+    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) {
+        const int signalNumber = WTERMSIG(status);
+        const char* name = strsignal(signalNumber);
+        return "killed by signal " + std::to_string(signalNumber) + (name ? std::string(", ") + name : std::string());
+    }
+    return "wait status " + std::to_string(status);
+}
+
+// Takes the audio when MBR_PLAY_AUDIO_OUT is not asked for.
+class DroppedAudio final : public SampleSink {
+public:
+    void Write(const std::int16_t*, std::size_t) override {}
+    void Finish() override {}
+};
+
+std::unique_ptr<SampleSink> OpenSink(std::uint32_t sampleRate, bool audioOut) {
+    if (!audioOut) return std::make_unique<DroppedAudio>();
+    if (const char* wavFile = Setting("MBRPLAY_WAV")) return std::make_unique<WavWriter>(wavFile, sampleRate);
+    const char* device = Setting("MBRPLAY_DEVICE");
+    try {
+        return std::make_unique<PcmPlayback>(device ? device : "default", sampleRate);
+    } catch (const std::runtime_error& error) {
+        throw PlayerError(error.what() + std::string(kDeviceAdvice));
+    }
+}
+
+struct EngineRun {
+    std::string enginePath;
+    std::vector<std::string> arguments;  // argv[0] first
+    std::string_view phonemeText;        // fed to the engine's standard input, which is empty otherwise
+    std::string inputDescription;        // for error texts
+    bool audioOut;
+};
+
+// Runs the engine and streams its audio to the sink as it comes, so that speech starts
+// long before a long sentence has been synthesised. Throws PlayerError and friends.
+void Speak(const EngineRun& run) {
+    IgnoredSignal ignoredSigpipe(SIGPIPE);  // the engine may close its input early
+    AlsaDiagnosticsSilenced quietAlsa;
+
+    Pipe audio = MakePipe();
+    Pipe messages = MakePipe();
+    Pipe phonemes;
+    UniqueFd input;
+    const bool feeding = !run.phonemeText.empty();
+    if (feeding) {
+        phonemes = MakePipe();
+        // Writes must never block: the engine may be waiting for us to read its audio.
+        if (fcntl(phonemes.writeEnd.Get(), F_SETFL, O_NONBLOCK) != 0) {
+            throw std::system_error(errno, std::generic_category(), "cannot set up the engine's input");
+        }
+        input = std::move(phonemes.readEnd);
+    } else {
+        input = OpenDevNull();
+    }
+
+    std::unique_ptr<ChildProcess> engine;
+    try {
+        engine = std::make_unique<ChildProcess>(ChildProcess::Spawn(run.enginePath, run.arguments, input.Get(),
+                                                                    audio.writeEnd.Get(), messages.writeEnd.Get()));
+    } catch (const std::system_error& error) {
+        throw PlayerError("cannot start the speech engine " + run.enginePath + ": " + error.code().message());
+    }
+    input.Reset();
+    audio.writeEnd.Reset();
+    messages.writeEnd.Reset();
+
+    AuStreamDecoder decoder;
+    std::unique_ptr<SampleSink> sink;
+    std::vector<std::int16_t> samples;
+    std::string engineMessages;
+    std::size_t textSent = 0;
+    std::uint8_t buffer[65536];
+
+    enum { kAudio, kMessages, kPhonemes };
+    pollfd watched[3] = {{audio.readEnd.Get(), POLLIN, 0},
+                         {messages.readEnd.Get(), POLLIN, 0},
+                         {feeding ? phonemes.writeEnd.Get() : -1, POLLOUT, 0}};
+    const auto stopWatching = [&watched](int which, UniqueFd& fd) {
+        watched[which].fd = -1;
+        fd.Reset();
+    };
+
+    while (watched[kAudio].fd >= 0 || watched[kMessages].fd >= 0) {
+        if (poll(watched, 3, -1) < 0) {
+            if (errno == EINTR) continue;
+            throw std::system_error(errno, std::generic_category(), "cannot wait for the speech engine");
+        }
+        if (watched[kPhonemes].fd >= 0 && watched[kPhonemes].revents != 0) {
+            const ssize_t sent = write(phonemes.writeEnd.Get(), run.phonemeText.data() + textSent,
+                                       run.phonemeText.size() - textSent);
+            if (sent > 0) textSent += static_cast<std::size_t>(sent);
+            // EPIPE: the engine stopped reading; its exit status will tell why.
+            const bool broken = sent < 0 && errno != EINTR && errno != EAGAIN;
+            if (broken || textSent == run.phonemeText.size()) stopWatching(kPhonemes, phonemes.writeEnd);
+        }
+        if (watched[kAudio].fd >= 0 && watched[kAudio].revents != 0) {
+            const ssize_t got = read(audio.readEnd.Get(), buffer, sizeof buffer);
+            if (got == 0) {
+                stopWatching(kAudio, audio.readEnd);
+            } else if (got > 0) {
+                try {
+                    decoder.Feed(buffer, static_cast<std::size_t>(got), samples);
+                } catch (const std::runtime_error& error) {
+                    throw PlayerError("the speech engine " + run.enginePath + " gave unusable audio: " + error.what());
+                }
+                // Opened at the first samples, not at the header: an engine that fails on its
+                // input writes the header first, and its failure is the one to report.
+                if (!samples.empty()) {
+                    if (!sink) sink = OpenSink(decoder.SampleRate(), run.audioOut);
+                    sink->Write(samples.data(), samples.size());
+                    samples.clear();
+                }
+            } else if (errno != EINTR) {
+                throw std::system_error(errno, std::generic_category(), "cannot read the speech engine's audio");
+            }
+        }
+        if (watched[kMessages].fd >= 0 && watched[kMessages].revents != 0) {
+            const ssize_t got = read(messages.readEnd.Get(), buffer, sizeof buffer);
+            if (got > 0) {
+                engineMessages.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(got));
+                if (engineMessages.size() > kKeptMessageBytes) {
+                    engineMessages.erase(0, engineMessages.size() - kKeptMessageBytes);
+                }
+            } else if (got == 0 || errno != EINTR) {
+                stopWatching(kMessages, messages.readEnd);
+            }
+        }
+    }
+    phonemes.writeEnd.Reset();
+
+    const int status = engine->Wait();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const std::string reason = LastLine(engineMessages);
+        throw PlayerError("the speech engine " + run.enginePath + " failed on " + run.inputDescription + " (" +
+                          DescribeEnd(status) + ")" + (reason.empty() ? "" : ": " + reason));
+    }
+    try {
+        decoder.CheckEnded();
+    } catch (const std::runtime_error& error) {
+        throw PlayerError("the speech engine " + run.enginePath + " gave no audio: " + error.what());
+    }
+    if (!sink) sink = OpenSink(decoder.SampleRate(), run.audioOut);
+    sink->Finish();
+}
+
+class Player {
+public:
+    void SetDatabase(const char* voiceName) {
+        voicePath_.clear();
+        enginePath_.clear();
+        if (!voiceName) throw PlayerError("no voice name given; name a voice such as pl1");
+        const std::string name = voiceName;
+        if (!IsPlainName(name)) {
+            throw PlayerError("voice name " + Quoted(name) + " refused: a voice is a plain name such as pl1, without \"/\"");
+        }
+        std::string voicePath = FindVoice(name);
+        enginePath_ = FindEngine();
+        voicePath_ = std::move(voicePath);
+    }
+
+    void Play(const char* text, int flags, const char* outputFile, MBR_PlayCallback callback) const {
+        if (!text) throw PlayerError("nothing to speak: MBR_Play was given no phoneme file or text");
+        if (outputFile) throw PlayerError("MBR_Play cannot write to an output file argument; set MBRPLAY_WAV instead");
+        if (callback) throw PlayerError("MBR_Play does not support a progress callback; pass null");
+        if (voicePath_.empty()) throw PlayerError("no voice is loaded; call MBR_SetDatabase first");
+
+        const bool fromFile = (flags & MBR_PLAY_FILE) != 0;
+        EngineRun run;
+        run.enginePath = enginePath_;
+        run.arguments = {"mbrola"};
+        if (flags & MBR_PLAY_SKIP_UNKNOWN_DIPHONES) run.arguments.push_back("-e");
+        run.arguments.push_back(AsOperand(voicePath_));
+        run.arguments.push_back(fromFile ? AsOperand(text) : "-");
+        run.arguments.push_back("-.au");
+        if (!fromFile) run.phonemeText = text;
+        run.inputDescription = fromFile ? Quoted(text) : "the phoneme text";
+        run.audioOut = (flags & MBR_PLAY_AUDIO_OUT) != 0;
+        Speak(run);
+    }
+
+    void Unload() noexcept {
+        voicePath_.clear();
+        enginePath_.clear();
+        lastError_.clear();
+        snd_config_update_free_global();
+    }
+
+    void CopyLastError(char* buffer, int size) const noexcept {
+        if (!buffer || size <= 0) return;
+        const std::size_t length = std::min(lastError_.size(), static_cast<std::size_t>(size) - 1);
+        std::memcpy(buffer, lastError_.data(), length);
+        buffer[length] = '\0';
+    }
+
+    // Runs one entry point's work, turning whatever it throws into a negative result and
+    // the text for MBR_LastError.
+    template <typename Work>
+    int Guard(Work work) noexcept {
+        try {
+            work();
+            return 0;
+        } catch (const std::bad_alloc&) {
+            Remember("out of memory");
+        } catch (const std::exception& error) {
+            Remember(error.what());
+        } catch (...) {
+            Remember("unexpected failure");
+        }
+        return -1;
+    }
+
+private:
+    void Remember(const char* text) noexcept {
+        try {
+            lastError_ = text;
+        } catch (...) {
+            lastError_ = "out of memory";  // short enough to need no allocation
+        }
+    }
+
+    std::string voicePath_;
+    std::string enginePath_;
+    std::string lastError_;
+};
+
+Player& TheLibrary() {
+    static Player library;
+    return library;
+}
+
+}  // namespace
+
+}  // namespace mbrplay
+
+extern "C" int MBR_SetDatabase(const char* voiceName) {
+    mbrplay::Player& library = mbrplay::TheLibrary();
+    return library.Guard([&] { library.SetDatabase(voiceName); });
+}
+
+extern "C" void MBR_LastError(char* buffer, int size) { mbrplay::TheLibrary().CopyLastError(buffer, size); }
+
+extern "C" int MBR_Play(const char* text, int flags, const char* outputFile, MBR_PlayCallback callback) {
+    mbrplay::Player& library = mbrplay::TheLibrary();
+    return library.Guard([&] { library.Play(text, flags, outputFile, callback); });
+}
+
+extern "C" void MBR_MBRUnload(void) { mbrplay::TheLibrary().Unload(); }
