@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "process_runner.h"
+
+namespace {
+
+const std::string kBanner =
+    "+------------------------------------------+\n"
+    "|                   WITAM                  |\n"
+    "+------------------------------------------+\n";
+const std::string kPrompt = "Wpisz zdanie:: \n";
+
+class Dialogue : public ::testing::Test {
+protected:
+    ProcessResult Run(const std::string& input, RunOptions options = {}) {
+        options.input = input;
+        options.workDir = dir.path();
+        if (!options.set.count("MBRPLAY_DEVICE")) options.set["MBRPLAY_DEVICE"] = "null";
+        return RunProgram(options);
+    }
+    TempDir dir;
+};
+
+TEST_F(Dialogue, GreetsPromptsAndExpandsDigits) {
+    const ProcessResult run = Run("Kot pije.\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind(kBanner + kPrompt + "NUMBERS\n", 0), 0u) << run.out;
+}
+
+TEST_F(Dialogue, MissingVoiceEndsBeforeThePrompt) {
+    RunOptions options;
+    options.set["MBRPLAY_VOICE_PATH"] = dir.path().string();
+    const ProcessResult run = Run("Kot pije.\n", options);
+    EXPECT_EQ(run.status, 255);
+    ASSERT_EQ(run.out.rfind(kBanner + "Blad Mbrplay: ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("mbrola-pl1"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Wpisz"), std::string::npos);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4);
+}
+
+TEST_F(Dialogue, MissingEngineNamesItsPackage) {
+    RunOptions options;
+    options.set["PATH"] = dir.path().string();
+    const ProcessResult run = Run("Kot pije.\n", options);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.out.rfind(kBanner + "Blad Mbrplay: ", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("mbrola"), std::string::npos) << run.out;
+}
+
+TEST_F(Dialogue, WarnsWhenTheLineIsCut) {
+    const ProcessResult longLine = Run(std::string(5000, 'a') + "\n");
+    EXPECT_EQ(longLine.status, 0) << longLine.err;
+    EXPECT_NE(longLine.err.find("3999"), std::string::npos) << longLine.err;
+
+    const ProcessResult exact = Run(std::string(3999, 'a') + "\n");
+    EXPECT_EQ(exact.status, 0) << exact.err;
+    EXPECT_EQ(exact.err, "");
+}
+
+TEST_F(Dialogue, EmptyInputIsAnEmptySentence) {
+    for (const std::string input : {"", "\n"}) {
+        const ProcessResult run = Run(input);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.rfind(kBanner + kPrompt + "NUMBERS\n", 0), 0u) << run.out;
+    }
+}
+
+}  // namespace
