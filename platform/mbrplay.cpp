@@ -9,6 +9,7 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -33,9 +34,9 @@ namespace {
 // Callers read the error into a buffer of 200 bytes; long lists are shortened to keep the
 // advice at the end of the sentence readable.
 constexpr std::size_t kErrorTextRoom = 199;
-// The engine's last message line, when quoted in an error.
+// The engine's reason for failing, when quoted in an error.
 constexpr std::size_t kQuotedMessageRoom = 100;
-// Engine messages kept while it runs; only the last line is ever shown.
+// Engine messages kept while it runs, the latest ones; one line of them may be shown.
 constexpr std::size_t kKeptMessageBytes = 4096;
 
 const char kDeviceAdvice[] = "; set MBRPLAY_DEVICE to an ALSA device (see aplay -L) or MBRPLAY_WAV to a file";
@@ -139,14 +140,35 @@ std::string FindEngine() {
 // Keeps a file name that starts with "-" from being read as an engine option.
 std::string AsOperand(const std::string& path) { return path.compare(0, 1, "-") == 0 ? "./" + path : path; }
 
-std::string LastLine(std::string_view text) {
-    const auto isSpace = [](char c) { return c == '\n' || c == '\r' || c == ' ' || c == '\t'; };
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    const std::size_t newline = text.find_last_of("\r\n");
-    if (newline != std::string_view::npos) text.remove_prefix(newline + 1);
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    if (text.size() > kQuotedMessageRoom) return std::string(text.substr(0, kQuotedMessageRoom - 3)) + "...";
-    return std::string(text);
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view Trimmed(std::string_view line) {
+    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+    while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+    return line;
+}
+
+bool IsWarning(std::string_view line) {
+    constexpr std::string_view kWarning = "warning";
+    if (line.size() < kWarning.size()) return false;
+    return std::equal(kWarning.begin(), kWarning.end(), line.begin(),
+                      [](char expected, char c) { return expected == std::tolower(static_cast<unsigned char>(c)); });
+}
+
+// The engine's own reason for failing. Its warnings come first and its fatal message may be
+// followed by lines of advice, so the reason is the first line that is not a warning.
+std::string EngineReason(std::string_view messages) {
+    std::string_view reason;
+    while (!messages.empty()) {
+        const std::size_t newline = std::min(messages.find('\n'), messages.size());
+        const std::string_view line = Trimmed(messages.substr(0, newline));
+        messages.remove_prefix(std::min(newline + 1, messages.size()));
+        if (line.empty()) continue;
+        reason = line;
+        if (!IsWarning(line)) break;
+    }
+    if (reason.size() > kQuotedMessageRoom) return std::string(reason.substr(0, kQuotedMessageRoom - 3)) + "...";
+    return std::string(reason);
 }
 
 std::string DescribeEnd(int status) {
@@ -273,7 +295,9 @@ void Speak(const EngineRun& run) {
             if (got > 0) {
                 engineMessages.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(got));
                 if (engineMessages.size() > kKeptMessageBytes) {
-                    engineMessages.erase(0, engineMessages.size() - kKeptMessageBytes);
+                    // Keep whole lines only, so that no line's tail passes for a line.
+                    const std::size_t cut = engineMessages.find('\n', engineMessages.size() - kKeptMessageBytes);
+                    engineMessages.erase(0, cut == std::string::npos ? engineMessages.size() : cut + 1);
                 }
             } else if (got == 0 || errno != EINTR) {
                 stopWatching(kMessages, messages.readEnd);
@@ -284,7 +308,7 @@ void Speak(const EngineRun& run) {
 
     const int status = engine->Wait();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        const std::string reason = LastLine(engineMessages);
+        const std::string reason = EngineReason(engineMessages);
         throw PlayerError("the speech engine " + run.enginePath + " failed on " + run.inputDescription + " (" +
                           DescribeEnd(status) + ")" + (reason.empty() ? "" : ": " + reason));
     }
