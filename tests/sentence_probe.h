@@ -19,6 +19,26 @@ public:
         return After(&CSentence::BuildPhones, line);
     }
 
+    static std::unique_ptr<CSentence> AfterElideL(const std::string& line) { return After(&CSentence::ElideL, line); }
+
+    // A sentence with no phones whose text is exactly `text`, bytes that lowercasing would change
+    // included.
+    static std::unique_ptr<CSentence> WithText(const std::string& text) {
+        std::unique_ptr<CSentence> sentence = After(&CSentence::LowerText, "");
+        sentence->m_text = CString(text);
+        return sentence;
+    }
+
+    // The letter tests.
+    using LetterTest = int (*)(const CSentence& s, int index);
+    static int IsVoicelessAt(const CSentence& s, int index) { return s.IsVoicelessAt(index); }
+    static int IsVoicedAt(const CSentence& s, int index) { return s.IsVoicedAt(index); }
+    static int IsVowelAt(const CSentence& s, int index) { return s.IsVowelAt(index); }
+    static int IsPlosiveAt(const CSentence& s, int index) { return s.IsPlosiveAt(index); }
+    static int IsCharAt(const CSentence& s, int index, const std::string& letter) {
+        return s.IsCharAt(index, CString(letter));
+    }
+
     static const CString& Text(const CSentence& s) { return s.m_text; }
     static CTransList& List(CSentence& s) { return s.m_list; }
 

@@ -19,6 +19,7 @@ CSentence::CSentence(CString line, Stage last) : m_text(std::move(line)) {
         &CSentence::LowerText,
         &CSentence::ExpandDigits,
         &CSentence::BuildPhones,
+        &CSentence::ElideL,
     };
     for (Stage stage : kPipeline) {
         (this->*stage)();

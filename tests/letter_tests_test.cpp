@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sentence_probe.h"
+
+namespace {
+
+using LetterTest = SentenceProbe::LetterTest;
+
+struct NamedTest {
+    const char* name;
+    LetterTest test;
+};
+
+const NamedTest kClassTests[] = {
+    {"IsVoicelessAt", &SentenceProbe::IsVoicelessAt},
+    {"IsVoicedAt", &SentenceProbe::IsVoicedAt},
+    {"IsVowelAt", &SentenceProbe::IsVowelAt},
+    {"IsPlosiveAt", &SentenceProbe::IsPlosiveAt},
+};
+
+int CharAt(const std::string& text, int index, const std::string& letter) {
+    return SentenceProbe::IsCharAt(*SentenceProbe::WithText(text), index, letter);
+}
+
+struct OutsideCase {
+    const char* text;
+    int index;
+};
+
+TEST(LetterTests, AnswerMinusOneOutsideTheText) {
+    const OutsideCase cases[] = {{"a", -1}, {"ab", 2}, {"", 0}, {"", -1}, {" ", 1}};
+    for (const OutsideCase& c : cases) {
+        auto sentence = SentenceProbe::WithText(c.text);
+        for (const NamedTest& t : kClassTests) {
+            EXPECT_EQ(t.test(*sentence, c.index), -1) << t.name << " on \"" << c.text << "\" at " << c.index;
+        }
+        EXPECT_EQ(SentenceProbe::IsCharAt(*sentence, c.index, "a"), -1) << "\"" << c.text << "\" at " << c.index;
+        EXPECT_EQ(SentenceProbe::IsCharAt(*sentence, c.index, " "), -1) << "\"" << c.text << "\" at " << c.index;
+    }
+}
+
+struct ClassSet {
+    LetterTest test;
+    const char* name;
+    std::string members;
+};
+
+// Every byte but the space, alone in the text: exactly the class's own bytes answer 1, so no
+// capital, no other Polish letter and no byte of another code page slips in.
+TEST(LetterTests, ClassesHoldExactlyTheirBytes) {
+    const ClassSet sets[] = {
+        {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", "cfkpst"},
+        {&SentenceProbe::IsVoicedAt, "IsVoicedAt", "bdgwz\xBE"},
+        {&SentenceProbe::IsVowelAt, "IsVowelAt", "aeiouy\xA9\xB9"},
+        {&SentenceProbe::IsPlosiveAt, "IsPlosiveAt", "bgkpt"},
+    };
+    for (const ClassSet& set : sets) {
+        for (int byte = 0; byte < 256; ++byte) {
+            if (byte == ' ') continue;
+            const char letter = static_cast<char>(byte);
+            const int expected = set.members.find(letter) != std::string::npos ? 1 : 0;
+            EXPECT_EQ(set.test(*SentenceProbe::WithText(std::string(1, letter)), 0), expected)
+                << set.name << std::hex << " byte 0x" << byte;
+        }
+    }
+}
+
+struct ClassCase {
+    LetterTest test;
+    const char* name;
+    const char* text;
+    int index;
+    int expected;
+};
+
+TEST(LetterTests, LookThroughOneSpaceForwardOnly) {
+    const ClassCase cases[] = {
+        {&SentenceProbe::IsVowelAt, "IsVowelAt", " a", 0, 1},
+        {&SentenceProbe::IsVowelAt, "IsVowelAt", " a", 1, 1},
+        {&SentenceProbe::IsVowelAt, "IsVowelAt", "  a", 0, 0},   // only one space
+        {&SentenceProbe::IsVowelAt, "IsVowelAt", "a ", 1, 0},    // the space ends the text
+        {&SentenceProbe::IsVowelAt, "IsVowelAt", "a b", 1, 0},   // never backward
+        {&SentenceProbe::IsVowelAt, "IsVowelAt", " \xA2", 0, 0}, // o-acute is no vowel
+        {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", "a k", 1, 1},
+        {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", "k a", 1, 0},
+        {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", " h", 0, 0},
+        {&SentenceProbe::IsVoicedAt, "IsVoicedAt", " \xBE", 0, 1},
+        {&SentenceProbe::IsVoicedAt, "IsVoicedAt", " \xAB", 0, 0},
+        {&SentenceProbe::IsVoicedAt, "IsVoicedAt", " ", 0, 0},
+        {&SentenceProbe::IsPlosiveAt, "IsPlosiveAt", " p", 0, 0},
+        {&SentenceProbe::IsPlosiveAt, "IsPlosiveAt", "a p", 2, 1},
+    };
+    for (const ClassCase& c : cases) {
+        EXPECT_EQ(c.test(*SentenceProbe::WithText(c.text), c.index), c.expected)
+            << c.name << " on \"" << c.text << "\" at " << c.index;
+    }
+}
+
+struct CharCase {
+    const char* text;
+    int index;
+    const char* letter;
+    int expected;
+};
+
+TEST(LetterTests, IsCharAtFoldsAsciiCaseOnlyAndSeesOneByte) {
+    const CharCase cases[] = {
+        {"i", 0, "i", 1},
+        {"I", 0, "i", 1},
+        {"i", 0, "I", 1},
+        {"ab", 0, "ab", 0},      // a two-letter string matches nowhere
+        {"ab", 1, "ab", 0},
+        {"a", 0, "", 0},
+        {"a b", 1, " ", 1},
+        {"a b", 1, "b", 0},      // no look-through
+        {"\xA9", 0, "\xA9", 1},
+        {"\xA4", 0, "\xB9", 0},  // a capital of code page 852 is not folded
+        {"\x88", 0, "l", 0},
+        {"\xBE", 0, "\xAB", 0},
+    };
+    for (const CharCase& c : cases) {
+        EXPECT_EQ(CharAt(c.text, c.index, c.letter), c.expected)
+            << "\"" << c.letter << "\" in \"" << c.text << "\" at " << c.index;
+    }
+}
+
+struct ElisionCase {
+    const char* line;
+    const char* text;
+};
+
+TEST(ElideL, DropsAnLBetweenTwoNonVowels) {
+    const ElisionCase cases[] = {
+        {"l", "l"},              // the start and the end of the text answer -1
+        {"la", "la"},
+        {"kl", "kl"},
+        {"ala", "ala"},
+        {"kl bo", "k bo"},       // word-final, the next word decides
+        {"kl a", "kl a"},
+        {"kl  a", "k  a"},       // the look-through passes one space only
+        {"kl ", "k "},           // a space that ends the text is no vowel
+        {"kl.", "k."},
+        {"a lk", "a k"},         // word-initial: the space before is judged by the l itself
+        {"kllk", "klk"},         // the l that moves up is not looked at
+        {"klllk", "klk"},
+        {"k\x88k", "k\x88k"},    // l-stroke is another letter
+        {"\xA2lk", "\xA2k"},     // o-acute is no vowel
+        {"\xA9lk", "\xA9lk"},
+        {"KLK", "kk"},           // lowercased first
+        {"", ""},
+    };
+    for (const ElisionCase& c : cases) {
+        testing::internal::CaptureStdout();
+        auto sentence = SentenceProbe::AfterElideL(c.line);
+        testing::internal::GetCapturedStdout();
+        const CString& text = SentenceProbe::Text(*sentence);
+        EXPECT_EQ(text.Bytes(), c.text) << "line \"" << c.line << "\"";
+        // Text and list stay in step for the transcription.
+        std::vector<std::string> bytes;
+        for (unsigned char byte : text.Bytes()) bytes.push_back(std::string(1, static_cast<char>(byte)));
+        EXPECT_EQ(SentenceProbe::Symbols(SentenceProbe::List(*sentence)), bytes) << "line \"" << c.line << "\"";
+    }
+}
+
+}  // namespace
