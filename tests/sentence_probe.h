@@ -20,6 +20,11 @@ public:
     }
 
     static std::unique_ptr<CSentence> AfterElideL(const std::string& line) { return After(&CSentence::ElideL, line); }
+    static std::unique_ptr<CSentence> AfterTranscribe(const std::string& line) {
+        return After(&CSentence::Transcribe, line);
+    }
+    // Runs the transcription on a sentence built up to the stage before it.
+    static void Transcribe(CSentence& s) { s.Transcribe(); }
 
     // A sentence with no phones whose text is exactly `text`, bytes that lowercasing would change
     // included.

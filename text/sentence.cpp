@@ -20,6 +20,7 @@ CSentence::CSentence(CString line, Stage last) : m_text(std::move(line)) {
         &CSentence::ExpandDigits,
         &CSentence::BuildPhones,
         &CSentence::ElideL,
+        &CSentence::Transcribe,
     };
     for (Stage stage : kPipeline) {
         (this->*stage)();

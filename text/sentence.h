@@ -1,8 +1,14 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "phones/ownership.h"
 #include "phones/translist.h"
 #include "platform/cstring.h"
+
+namespace transcription {
+struct Outcome;
+}
 
 // One typed sentence and its phones. The constructor runs the whole front end, so a sentence
 // is transcribed, grouped, timed and pitched the moment it exists.
@@ -46,6 +52,39 @@ private:
     int IsVoicedAt(int index) const;
     int IsVowelAt(int index) const;
     int IsPlosiveAt(int index) const;
+
+    // Transcription: the rule of each letter decides the outcome for the phone of the letter at i.
+    using LetterRule = transcription::Outcome (CSentence::*)(int i) const;
+    static LetterRule RuleFor(unsigned char letter);  // null: the byte keeps its symbol
+    bool DevoicingContextAt(int index) const;
+    bool VoicingContextAt(int index, int letterIndex) const;
+    bool IsAnyCharAt(int index, std::initializer_list<const char*> letters) const;
+    bool IsTextEndAt(int index) const;
+    transcription::Outcome RuleB(int i) const;
+    transcription::Outcome RuleG(int i) const;
+    transcription::Outcome RuleZDot(int i) const;
+    transcription::Outcome RuleF(int i) const;
+    transcription::Outcome RuleK(int i) const;
+    transcription::Outcome RuleP(int i) const;
+    transcription::Outcome RuleT(int i) const;
+    transcription::Outcome RuleH(int i) const;
+    transcription::Outcome RuleN(int i) const;
+    transcription::Outcome RuleNAcute(int i) const;
+    transcription::Outcome RuleLStroke(int i) const;
+    transcription::Outcome RuleY(int i) const;
+    transcription::Outcome RuleU(int i) const;
+    transcription::Outcome RuleW(int i) const;
+    transcription::Outcome RuleC(int i) const;
+    transcription::Outcome RuleCAcute(int i) const;
+    transcription::Outcome RuleD(int i) const;
+    transcription::Outcome RuleR(int i) const;
+    transcription::Outcome RuleS(int i) const;
+    transcription::Outcome RuleSAcute(int i) const;
+    transcription::Outcome RuleZ(int i) const;
+    transcription::Outcome RuleZAcute(int i) const;
+    transcription::Outcome RuleI(int i) const;
+    transcription::Outcome RuleEOgonek(int i) const;
+    transcription::Outcome RuleAOgonek(int i) const;
 
     void SplitSyllables(CTransList& phrase);
     int CountSyllables() const;

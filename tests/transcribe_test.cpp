@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sentence_probe.h"
+
+namespace {
+
+using Symbols = std::vector<std::string>;
+
+struct TranscriptionCase {
+    const char* line;
+    Symbols phones;
+};
+
+Symbols TranscriptionOf(const std::string& line) {
+    testing::internal::CaptureStdout();
+    auto sentence = SentenceProbe::AfterTranscribe(line);
+    testing::internal::GetCapturedStdout();
+    return SentenceProbe::Symbols(SentenceProbe::List(*sentence));
+}
+
+void ExpectTranscriptions(const std::vector<TranscriptionCase>& cases) {
+    for (const TranscriptionCase& c : cases) {
+        EXPECT_EQ(TranscriptionOf(c.line), c.phones) << "line \"" << c.line << "\"";
+    }
+}
+
+TEST(Transcribe, DigitWordsKeepTheirSpaces) {
+    ExpectTranscriptions({
+        {"1", {" ", "j", "e", "d", "e", "n", " "}},
+        {"2", {" ", "d", "v", "a", " "}},
+        {"3", {" ", "t", "S", "z", "I", " "}},  // the z after r stays
+        {"4", {" ", "tS", "t", "e", "r", "I", " "}},
+        {"5", {" ", "p", "j", "en'", "ts'", " "}},
+        {"6", {" ", "S", "e", "s'", "ts'", " "}},
+        {"7", {" ", "s'", "e", "d", "e", "m", " "}},
+        {"8", {" ", "o", "s'", "e", "m", " "}},
+        {"9", {" ", "dz'", "e", "v", "j", "en'", "ts'", " "}},
+        {"0", {" ", "z", "e", "r", "o", " "}},
+    });
+}
+
+TEST(Transcribe, PlainConsonants) {
+    ExpectTranscriptions({
+        {"", {}},
+        // Devoicing: at the end of the text, before a space whatever follows, before a voiceless letter.
+        {"b", {"p"}},
+        {"b a", {"p", " ", "a"}},
+        {"ab da", {"a", "p", " ", "d", "a"}},
+        {"ba", {"b", "a"}},
+        {"bk", {"p", "k"}},
+        {"g", {"k"}},
+        {"\xBE", {"S"}},
+        {"\xBE a", {"S", " ", "a"}},
+        {"\xBE" "k", {"S", "k"}},
+        {"\xBE" "a", {"Z", "a"}},
+        // Voicing: looks through the space to the next word, but not at the text's first byte
+        // nor right after a space.
+        {"tak bo", {"t", "a", "g", " ", "b", "o"}},
+        {"k bo", {"k", " ", "b", "o"}},
+        {"a kbo", {"a", " ", "k", "b", "o"}},
+        {"afbo", {"a", "v", "b", "o"}},
+        {"apda", {"a", "b", "d", "a"}},
+        {"atga", {"a", "d", "g", "a"}},
+        {"ak", {"a", "k"}},
+        // n, h and the letters that always change.
+        {"bank", {"b", "a", "N", "k"}},
+        {"ng", {"N", "k"}},
+        {"ch", {"x"}},
+        {"ha", {"x", "a"}},
+        {"y", {"I"}},
+        {"u\xA2", {"u", "u"}},
+        {"\x88", {"w"}},
+        {"\xE4", {"n'"}},
+        // w.
+        {"wa", {"v", "a"}},
+        {"kwa", {"k", "f", "a"}},
+        {"a w a", {"a", " ", "v", " ", "a"}},
+        {"w a", {"f", " ", "a"}},
+        {"aw", {"a", "f"}},
+        {"aw.", {"a", "f", "."}},
+        {"aw?", {"a", "f", "?"}},
+        {"aw!", {"a", "f", "!"}},
+        {"aw,", {"a", "v", ","}},
+        {"aws", {"a", "f", "s"}},
+        {"a ws", {"a", " ", "v", "s"}},
+        {"swa", {"s", "f", "a"}},
+        // Bytes without a rule keep their symbols.
+        {"ma je, o!", {"m", "a", " ", "j", "e", ",", " ", "o", "!"}},
+        {"xqv", {"x", "q", "v"}},
+    });
+}
+
+TEST(Transcribe, SoftPairsAndTheGlide) {
+    ExpectTranscriptions({
+        {"nic", {"n'", "ts"}},
+        {"zima", {"z'", "m", "a"}},
+        {"cicho", {"ts'", "x", "o"}},
+        {"pies", {"p", "j", "e", "s"}},
+        {"mia", {"m", "j", "a"}},
+        {"chia", {"x", "j", "a"}},
+        {"ciebie", {"ts'", "e", "b", "j", "e"}},
+        {"chemii", {"x", "e", "m", "j", "i"}},
+        {"radio", {"r", "a", "d", "i", "o"}},
+        {"pi\xA2ro", {"p", "i", "u", "r", "o"}},  // pióro
+        {"kupi owoc", {"k", "u", "p", "j", " ", "o", "v", "o", "ts"}},
+        {"dzisiaj", {"dz'", "s'", "a", "j"}},
+        {"dzia", {"dz'", "a"}},
+        {"dzi", {"ts'"}},
+        {"dzi a", {"ts'", " ", "a"}},
+    });
+}
+
+TEST(Transcribe, Digraphs) {
+    ExpectTranscriptions({
+        {"dzwon", {"dz", "v", "o", "n"}},
+        {"d\xBE" "em", {"dZ", "Z", "e", "m"}},                  // dżem
+        {"d\xABwi\xA9k", {"dz'", "z'", "v", "j", "eN", "k"}},    // dźwięk
+        {"d\xAB", {"ts'", "s'"}},
+        {"d\xBE", {"tS", "S"}},
+        {"adz", {"a", "ts"}},
+        {"adza", {"a", "dz", "a"}},
+        {"ad", {"a", "t"}},
+        {"przez", {"p", "S", "z", "e", "s"}},
+        {"rzeka", {"Z", "z", "e", "k", "a"}},
+        {"rz", {"S", "s"}},
+        {"arzk", {"a", "S", "s", "k"}},
+        {"czy", {"tS", "I"}},
+        {"liczba", {"l", "i", "dZ", "b", "a"}},
+        {"szko\x88" "a", {"S", "k", "o", "w", "a"}},             // szkoła
+        {"te\xBE", {"t", "e", "S"}},                             // też
+    });
+}
+
+TEST(Transcribe, VoicingOfSAndC) {
+    ExpectTranscriptions({
+        {"a sbo", {"a", " ", "z", "b", "o"}},  // s right after a space is voiced
+        {"a kbo", {"a", " ", "k", "b", "o"}},
+        {"las bo", {"l", "a", "z", " ", "b", "o"}},
+        {"sba", {"s", "b", "a"}},              // but never as the text's first byte
+        {"\x98" "ba", {"z'", "b", "a"}},       // while s-acute is
+        {"asiba", {"a", "z'", "b", "a"}},
+        {"aszba", {"a", "Z", "b", "a"}},
+        {"ac", {"a", "ts"}},
+        {"acb", {"a", "dz", "p"}},
+        {"a cib", {"a", " ", "ts'", "p"}},
+        {"acib", {"a", "dz'", "p"}},
+        {"aczba", {"a", "dZ", "b", "a"}},
+        {"\x86", {"ts'"}},
+        {"\x86" "ba", {"ts'", "b", "a"}},
+    });
+}
+
+TEST(Transcribe, DevoicingOfZ) {
+    ExpectTranscriptions({
+        {"z", {"s"}},
+        {"azk", {"a", "s", "k"}},
+        {"azia", {"a", "z'", "a"}},
+        {"zib", {"z'", "p"}},
+        {"azi ", {"a", "s'", " "}},
+        {"\xAB", {"s'"}},
+        {"\xAB" "a", {"z'", "a"}},
+    });
+}
+
+TEST(Transcribe, NasalVowels) {
+    ExpectTranscriptions({
+        {"id\xA9", {"i", "d", "e~"}},
+        {"id\xA9.", {"i", "d", "e~", "."}},
+        {"id\xA9?", {"i", "d", "e~", "?"}},
+        {"r\xA9ka", {"r", "eN", "k", "a"}},
+        {"z\xA9" "by", {"z", "em", "b", "I"}},                 // zęby
+        {"r\xA9" "ce", {"r", "en", "ts", "e"}},                // ręce
+        {"b\xA9" "dzie", {"b", "en'", "dz'", "e"}},            // będzie
+        {"\xA9" "ci", {"en'", "ts'"}},
+        {"\xA9" "d\xAB", {"en'", "ts'", "s'"}},
+        {"\xA9" "d", {"en", "t"}},
+        {"\xA9t", {"en", "t"}},
+        {"\xA9\x88", {"e", "w"}},
+        {"z\xB9" "b", {"z", "om", "p"}},                       // ząb
+        {"z\xA5" "b", {"z", "om", "p"}},                       // as typed: lowercasing makes 0xA5 the a-ogonek
+        {"\xB9" "d", {"on", "t"}},
+        {"\xB9" "dzi", {"on'", "ts'"}},
+        {"\xB9l", {"o", "l"}},
+        {"\xB9!", {"o~", "!"}},
+        {"\xB9" "g", {"oN", "k"}},
+        {"\xB9\x86", {"on'", "ts'"}},
+        {"\xB9" "c", {"on", "ts"}},
+        // Where no row holds, the vowel stays nasal; ą before t gives "on" as ę does.
+        {"\xA9 a", {"e~", " ", "a"}},
+        {"\xA9,", {"e~", ","}},
+        {"\xA9s", {"e~", "s"}},
+        {"\xA9" "a", {"e~", "a"}},
+        {"k\xB9t", {"k", "on", "t"}},                          // kąt
+        {"s\xB9 tu", {"s", "o~", " ", "t", "u"}},              // są tu
+        {"\xB9" "r", {"o~", "r"}},
+    });
+}
+
+// Every symbol the transcription makes is one of the voice's, or a byte no rule changes.
+TEST(Transcribe, MakesOnlySymbolsOfTheVoice) {
+    const std::set<std::string> voice = {
+        "p", "t", "k", "b", "d", "g", "f", "v", "s", "z", "S", "Z", "s'", "z'", "x", "ts", "dz", "ts'", "dz'",
+        "tS", "dZ", "N", "n'", "w", "j", "I", "u", "e~", "em", "eN", "e", "en", "en'", "o~", "om", "oN", "o",
+        "on", "on'"};
+    const std::set<std::string> keptBytes = {"a", "e", "o", "j", "l", "m", "i", "n", "r", " ", ",", ";", ".", "!", "?"};
+    // Czy szybki chrząszcz brzmi w trzcinie? Dzwon, dźwięk i dżem; siano, zima, ciało, dzień, koń,
+    // źle, ćma, śnieg, łóżko, pięć gęsi, są tu!
+    const std::string line =
+        "Czy szybki chrz\xA5szcz brzmi w trzcinie? Dzwon, d\xABwi\xA9k i d\xBE" "em; siano, zima, cia\x88o, "
+        "dzie\xE4, ko\xE4, \xABle, \x86ma, \x98nieg, \x88\xA2\xBEko, pi\xA9\x86 g\xA9si, s\xA5 tu!";
+    const Symbols symbols = TranscriptionOf(line);
+    ASSERT_FALSE(symbols.empty());
+    for (const std::string& symbol : symbols) {
+        EXPECT_TRUE(voice.count(symbol) == 1 || keptBytes.count(symbol) == 1) << "symbol \"" << symbol << "\"";
+    }
+}
+
+// The walk rewrites phones in place: the survivors are the very objects the text was built
+// into, in text order, with their durations and pitches. The dropped ones are destroyed, which
+// the leak checker sees.
+TEST(Transcribe, KeepsThePhoneObjectsItDoesNotDrop) {
+    testing::internal::CaptureStdout();
+    auto sentence = SentenceProbe::AfterElideL("cicho szcz\xA9" "dzi ni");
+    testing::internal::GetCapturedStdout();
+    CTransList& list = SentenceProbe::List(*sentence);
+    std::vector<CObject*> before(list.begin(), list.end());
+
+    SentenceProbe::Transcribe(*sentence);
+
+    EXPECT_EQ(SentenceProbe::Symbols(list), (Symbols{"ts'", "x", "o", " ", "S", "tS", "en'", "ts'", " ", "n'"}));
+    EXPECT_EQ(SentenceProbe::Text(*sentence).Bytes(), "cicho szcz\xA9" "dzi ni");
+    size_t next = 0;
+    for (CObject* phone : list) {
+        while (next < before.size() && before[next] != phone) ++next;
+        ASSERT_LT(next, before.size()) << "a phone that was not in the list, or out of order";
+        EXPECT_EQ(static_cast<CTrans*>(phone)->GetDuration(), 80);
+        EXPECT_EQ(static_cast<CTrans*>(phone)->GetPitch(), 220);
+        ++next;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// Letter rules of the consonants with a plain sound, and of y, u and o-acute. Each rule answers
+// for the phone of the letter at index i; rows are tried in order, the first that holds wins.
+#include "text/transcription.h"
+
+using transcription::Becomes;
+using transcription::Dropped;
+using transcription::Kept;
+using transcription::Outcome;
+
+// b, g and z-dot do not look at the byte before them.
+Outcome CSentence::RuleB(int i) const {
+    if (DevoicingContextAt(i + 1)) return Becomes("p");
+    return Kept();
+}
+
+Outcome CSentence::RuleG(int i) const {
+    if (DevoicingContextAt(i + 1)) return Becomes("k");
+    return Kept();
+}
+
+Outcome CSentence::RuleZDot(int i) const {
+    if (DevoicingContextAt(i + 1)) return Becomes("S");
+    return Becomes("Z");
+}
+
+// f, k, p and t need no end-of-text test: past the last byte the voiced test answers -1.
+Outcome CSentence::RuleF(int i) const {
+    if (VoicingContextAt(i + 1, i)) return Becomes("v");
+    return Kept();
+}
+
+Outcome CSentence::RuleK(int i) const {
+    if (VoicingContextAt(i + 1, i)) return Becomes("g");
+    return Kept();
+}
+
+Outcome CSentence::RuleP(int i) const {
+    if (VoicingContextAt(i + 1, i)) return Becomes("b");
+    return Kept();
+}
+
+Outcome CSentence::RuleT(int i) const {
+    if (VoicingContextAt(i + 1, i)) return Becomes("d");
+    return Kept();
+}
+
+// The c of ch carries the sound, whatever the c rule made of it.
+Outcome CSentence::RuleH(int i) const {
+    if (IsCharAt(i - 1, "c") == 1) return Dropped();
+    return Becomes("x");
+}
+
+// The i of ni is always dropped, so ni is one soft phone whatever follows.
+Outcome CSentence::RuleN(int i) const {
+    if (IsCharAt(i + 1, "i") == 1) return Becomes("n'");
+    if (IsCharAt(i + 1, "k") == 1) return Becomes("N");
+    if (IsCharAt(i + 1, "g") == 1) return Becomes("N");
+    return Kept();
+}
+
+Outcome CSentence::RuleNAcute(int) const { return Becomes("n'"); }
+
+Outcome CSentence::RuleLStroke(int) const { return Becomes("w"); }
+
+Outcome CSentence::RuleY(int) const { return Becomes("I"); }
+
+// u and o-acute.
+Outcome CSentence::RuleU(int) const { return Becomes("u"); }
+
+// w is voiceless next to a voiceless letter and where a word, a sentence or the text ends, but
+// never right after a space; a comma after it changes nothing.
+Outcome CSentence::RuleW(int i) const {
+    if (IsCharAt(i + 1, " ") != 1 && !IsTextEndAt(i + 1) && IsVoicelessAt(i + 1) != 1 && IsVoicelessAt(i - 1) != 1 &&
+        !IsAnyCharAt(i + 1, {".", "?", "!"}))
+        return Becomes("v");
+    if (IsCharAt(i - 1, " ") == 1) return Becomes("v");
+    return Becomes("f");
+}
