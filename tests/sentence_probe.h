@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -52,5 +55,96 @@ public:
         std::vector<std::string> symbols;
         for (CObject* element : list) symbols.push_back(static_cast<CTrans*>(element)->GetSymbol().Bytes());
         return symbols;
+    }
+
+    // A sentence whose text is exactly `text` and whose m_list holds a hand-made group
+    // structure, as grouping would leave it. Groups are separated by '|', a group is a run of
+    // syllables "(...)", a syllable holds phones separated by spaces. A phone is its symbol,
+    // with ":pitch" when the pitch is not 220; "_" is a full-stop pause and "," a comma pause
+    // (pause symbol " "). "(k o)(m:230 a:240)(t a)|(_)" is a phrase of three syllables and a pause
+    // group; "(a)||(_)" has an empty phrase group in the middle; "" has no group.
+    static std::unique_ptr<CSentence> WithStructure(const std::string& structure, const std::string& text) {
+        std::unique_ptr<CSentence> sentence = After(&CSentence::LowerText, "");
+        sentence->m_text = CString(text);
+        if (structure.empty()) return sentence;
+        CTransList* group = AppendList(sentence->m_list);
+        for (size_t i = 0; i < structure.size(); ++i) {
+            if (structure[i] == '|') {
+                group = AppendList(sentence->m_list);
+            } else if (structure[i] == '(') {
+                const size_t close = structure.find(')', i);
+                if (close == std::string::npos) throw std::invalid_argument("unclosed syllable in " + structure);
+                CTransList* syllable = AppendList(*group);
+                std::istringstream phones(structure.substr(i + 1, close - i - 1));
+                for (std::string token; phones >> token;) AppendPhone(*syllable, token);
+                i = close;
+            } else {
+                throw std::invalid_argument("unexpected '" + std::string(1, structure[i]) + "' in " + structure);
+            }
+        }
+        return sentence;
+    }
+
+    // The prosody stages, each run once on a sentence as it is.
+    static void SplitNasals(CSentence& s) { s.SplitNasals(); }
+    static void SetDurations(CSentence& s) { s.SetDurations(); }
+    static void SetStress(CSentence& s) { s.SetStress(); }
+    static void SetIntonation(CSentence& s) { s.SetIntonation(); }
+
+    // The structure in the notation of WithStructure, every phone with its pitch ("k:220"), or
+    // with its duration and pitch ("k:80/220").
+    static std::string Pitches(CSentence& s) { return Describe(s.m_list, false); }
+    static std::string Timings(CSentence& s) { return Describe(s.m_list, true); }
+
+    static int CountSyllables(const CSentence& s) { return s.CountSyllables(); }
+    static int CountPhonesFrom(const CSentence& s, int syllableIndex, int groupIndex) {
+        return s.CountPhonesFrom(syllableIndex, groupIndex);
+    }
+
+private:
+    static CTransList* AppendList(CTransList& owner) {
+        auto list = std::make_unique<CTransList>();
+        owner.AddTail(list.get());
+        return list.release();
+    }
+
+    static void AppendPhone(CTransList& syllable, const std::string& token) {
+        const size_t colon = token.find(':');
+        const std::string symbol = token.substr(0, colon);
+        std::unique_ptr<CTrans> phone;
+        if (symbol == "_" || symbol == ",") {
+            phone = std::make_unique<CBrake>(symbol == "_" ? '_' : ' ');
+        } else {
+            phone = std::make_unique<CTrans>(symbol[0], 80, 220, 0);
+            phone->SetSymbol(CString(symbol));
+        }
+        if (colon != std::string::npos) phone->SetPitch(std::stoi(token.substr(colon + 1)));
+        syllable.AddTail(phone.get());
+        phone.release();
+    }
+
+    static std::string Describe(const CTransList& groups, bool withDurations) {
+        std::string text;
+        const char* groupSeparator = "";
+        for (CObject* group : groups) {
+            text += groupSeparator;
+            groupSeparator = "|";
+            for (CObject* syllable : *static_cast<CTransList*>(group)) {
+                text += '(';
+                const char* phoneSeparator = "";
+                for (CObject* element : *static_cast<CTransList*>(syllable)) {
+                    const auto* phone = static_cast<CTrans*>(element);
+                    const std::string symbol = phone->GetSymbol().Bytes();
+                    text += phoneSeparator;
+                    phoneSeparator = " ";
+                    text += symbol == " " ? "," : symbol;
+                    text += ':';
+                    if (withDurations) text += std::to_string(phone->GetDuration()) + '/';
+                    text += std::to_string(phone->GetPitch());
+                }
+                text += ')';
+            }
+        }
+        return text;
     }
 };
