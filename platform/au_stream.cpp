@@ -23,12 +23,10 @@ std::int16_t BigEndianSample(std::uint8_t high, std::uint8_t low) {
 }  // namespace
 
 void AuStreamDecoder::ParseFixedHeader() {
-    const std::uint32_t magic = BigEndian32(fixedHeader_);
     const std::uint32_t dataOffset = BigEndian32(fixedHeader_ + 4);
     const std::uint32_t encoding = BigEndian32(fixedHeader_ + 12);
     const std::uint32_t sampleRate = BigEndian32(fixedHeader_ + 16);
     const std::uint32_t channels = BigEndian32(fixedHeader_ + 20);
-    if (magic != kAuMagic) throw std::runtime_error("its output is not Sun .au audio (no \".snd\" at the start)");
     if (dataOffset < kFixedHeaderSize) {
         throw std::runtime_error("its .au header claims to be " + std::to_string(dataOffset) + " bytes long, less than " +
                                  std::to_string(kFixedHeaderSize));
@@ -51,6 +49,10 @@ void AuStreamDecoder::Feed(const std::uint8_t* bytes, std::size_t size, std::vec
         headerBytes_ += taken;
         bytes += taken;
         size -= taken;
+        // Checked early, so that a short message in place of audio is called what it is.
+        if (headerBytes_ >= 4 && BigEndian32(fixedHeader_) != kAuMagic) {
+            throw std::runtime_error("its output is not Sun .au audio (no \".snd\" at the start)");
+        }
         if (headerBytes_ < kFixedHeaderSize) return;
         ParseFixedHeader();
     }
