@@ -1,0 +1,874 @@
+#include <alsa/asoundlib.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/au_stream.h"
+#include "platform/mbrplay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kRealEngine[] = "/usr/bin/mbrola";
+const char kRealVoice[] = "/usr/share/mbrola/pl1/pl1";
+const char kMissingDevice[] = "mowa-no-such-device";
+// How the dialogue calls MBR_Play: a file, waited for, played, unknown diphones silent.
+constexpr int kDialogueFlags = 0x71;
+
+// 700 ms of speech in phonemes the voice has.
+const char kPhonemes[] = "_ 100\np 80\na 200 50 120\nn 70\na 150\n_ 100\n";
+constexpr double kPhonemesSeconds = 0.700;
+// The same length with a phoneme the voice lacks in the middle.
+const char kUnknownPhonemes[] = "_ 100\na 200\nQQ 200\na 100\n_ 100\n";
+constexpr double kUnknownPhonemesSeconds = 0.700;
+
+std::string LastError() {
+    char text[200];
+    MBR_LastError(text, sizeof text);
+    return text;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const fs::path& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string Sh(const std::string& body) { return "#!/bin/sh\n" + body + "\n"; }
+
+void WriteScript(const fs::path& path, const std::string& script) {
+    WriteFile(path, script);
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+}
+
+// A Sun .au stream as the engine writes it, with `extraHeader` bytes of annotation.
+std::string AuStream(std::uint32_t rate, const std::vector<std::int16_t>& samples, std::uint32_t extraHeader = 4,
+                     std::uint32_t encoding = 3, std::uint32_t channels = 1) {
+    std::string bytes;
+    const auto put32 = [&bytes](std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(value >> shift);
+    };
+    bytes += ".snd";
+    put32(24 + extraHeader);
+    put32(0xFFFFFFFF);
+    put32(encoding);
+    put32(rate);
+    put32(channels);
+    bytes.append(extraHeader, 'x');
+    for (const std::int16_t sample : samples) {
+        const auto value = static_cast<std::uint16_t>(sample);
+        bytes += static_cast<char>(value >> 8);
+        bytes += static_cast<char>(value & 0xFF);
+    }
+    return bytes;
+}
+
+// A shell command that writes `bytes` to standard output.
+std::string PrintfCommand(const std::string& bytes) {
+    std::ostringstream command;
+    command << "printf '";
+    for (const unsigned char byte : bytes) command << '\\' << std::oct << static_cast<int>(byte);
+    command << "'";
+    return command.str();
+}
+
+struct Wav {
+    std::size_t fileSize = 0;
+    std::uint32_t riffSize = 0;
+    std::uint16_t format = 0;
+    std::uint16_t channels = 0;
+    std::uint32_t sampleRate = 0;
+    std::uint32_t byteRate = 0;
+    std::uint16_t blockAlign = 0;
+    std::uint16_t bitsPerSample = 0;
+    std::uint32_t dataSize = 0;
+    std::size_t dataOffset = 0;
+    std::vector<std::int16_t> samples;
+
+    double Seconds() const { return sampleRate ? static_cast<double>(samples.size()) / sampleRate : 0; }
+};
+
+std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+// Reads a RIFF WAVE file chunk by chunk; nullopt when it is not one.
+std::optional<Wav> ReadWav(const fs::path& path) {
+    const std::string bytes = ReadFile(path);
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return std::nullopt;
+    Wav wav;
+    wav.fileSize = bytes.size();
+    wav.riffSize = LittleEndian(bytes, 4, 4);
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string tag = bytes.substr(at, 4);
+        const std::uint32_t size = LittleEndian(bytes, at + 4, 4);
+        if (tag == "fmt " && size >= 16) {
+            wav.format = static_cast<std::uint16_t>(LittleEndian(bytes, at + 8, 2));
+            wav.channels = static_cast<std::uint16_t>(LittleEndian(bytes, at + 10, 2));
+            wav.sampleRate = LittleEndian(bytes, at + 12, 4);
+            wav.byteRate = LittleEndian(bytes, at + 16, 4);
+            wav.blockAlign = static_cast<std::uint16_t>(LittleEndian(bytes, at + 20, 2));
+            wav.bitsPerSample = static_cast<std::uint16_t>(LittleEndian(bytes, at + 22, 2));
+        } else if (tag == "data") {
+            wav.dataSize = size;
+            wav.dataOffset = at + 8;
+            for (std::size_t i = at + 8; i + 1 < bytes.size() && i + 1 < at + 8 + size; i += 2) {
+                wav.samples.push_back(static_cast<std::int16_t>(LittleEndian(bytes, i, 2)));
+            }
+            return wav;
+        }
+        at += 8 + size;
+    }
+    return std::nullopt;
+}
+
+// Runs a program with its output discarded and returns its wait status.
+int RunQuietly(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = -1;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+std::set<int> OpenFds() {
+    std::set<int> fds;
+    DIR* directory = opendir("/proc/self/fd");
+    if (!directory) return fds;
+    const int own = dirfd(directory);
+    while (const dirent* entry = readdir(directory)) {
+        if (entry->d_name[0] == '.') continue;
+        const int fd = std::atoi(entry->d_name);
+        if (fd != own) fds.insert(fd);
+    }
+    closedir(directory);
+    return fds;
+}
+
+bool NoChildLeft() {
+    int status = 0;
+    return waitpid(-1, &status, WNOHANG) == -1 && errno == ECHILD;
+}
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/mowa-player-XXXXXX";
+        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// Puts the named environment settings back as they were.
+class SavedEnvironment {
+public:
+    explicit SavedEnvironment(std::vector<std::string> names) {
+        for (std::string& name : names) {
+            const char* value = std::getenv(name.c_str());
+            saved_.push_back({std::move(name), value ? std::optional<std::string>(value) : std::nullopt});
+        }
+    }
+    ~SavedEnvironment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+    }
+    SavedEnvironment(const SavedEnvironment&) = delete;
+    SavedEnvironment& operator=(const SavedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Sends this process's standard error to a file while it lives.
+class CapturedStderr {
+public:
+    explicit CapturedStderr(fs::path file) : file_(std::move(file)) {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int capture = open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        dup2(capture, STDERR_FILENO);
+        close(capture);
+    }
+    ~CapturedStderr() { Restore(); }
+    CapturedStderr(const CapturedStderr&) = delete;
+    CapturedStderr& operator=(const CapturedStderr&) = delete;
+
+    std::string Text() {
+        Restore();
+        return ReadFile(file_);
+    }
+
+private:
+    void Restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+    fs::path file_;
+    int saved_ = -1;
+};
+
+// Works in another directory while it lives.
+class ScopedDirectory {
+public:
+    explicit ScopedDirectory(const fs::path& directory) : previous_(fs::current_path()) { fs::current_path(directory); }
+    ~ScopedDirectory() {
+        std::error_code ignored;
+        fs::current_path(previous_, ignored);
+    }
+    ScopedDirectory(const ScopedDirectory&) = delete;
+    ScopedDirectory& operator=(const ScopedDirectory&) = delete;
+
+private:
+    fs::path previous_;
+};
+
+// Each test starts with the voice found in the standard places, the real engine, and
+// speech sent nowhere: the null device, no WAV file.
+class PlayerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unsetenv("MBRPLAY_VOICE_PATH");
+        unsetenv("MBRPLAY_WAV");
+        setenv("MBRPLAY_DEVICE", "null", 1);
+        setenv("PATH", "/usr/local/bin:/usr/bin:/bin", 1);
+    }
+    void TearDown() override { MBR_MBRUnload(); }
+
+    fs::path Dir() const { return dir_.Path(); }
+
+    fs::path PhonemeFile(const std::string& content, const std::string& name = "fonik.pho") const {
+        WriteFile(Dir() / name, content);
+        return Dir() / name;
+    }
+
+    // Puts a stand-in for the engine first on PATH.
+    void UseEngine(const std::string& script) const {
+        const fs::path bin = Dir() / "bin";
+        fs::create_directories(bin);
+        WriteScript(bin / "mbrola", script);
+        setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
+    }
+
+    // Plays `phonemes` into a WAV file as the dialogue would and reads it back.
+    std::optional<Wav> SpeakToWav(const std::string& phonemes, int flags = kDialogueFlags) const {
+        const fs::path wav = Dir() / "speech.wav";
+        setenv("MBRPLAY_WAV", wav.c_str(), 1);
+        EXPECT_EQ(MBR_SetDatabase("pl1"), 0) << LastError();
+        const bool fromFile = (flags & MBR_PLAY_FILE) != 0;
+        const std::string argument = fromFile ? PhonemeFile(phonemes).string() : phonemes;
+        EXPECT_EQ(MBR_Play(argument.c_str(), flags, nullptr, nullptr), 0) << LastError();
+        return ReadWav(wav);
+    }
+
+private:
+    SavedEnvironment environment_{{"PATH", "MBRPLAY_VOICE_PATH", "MBRPLAY_DEVICE", "MBRPLAY_WAV"}};
+    TempDir dir_;
+};
+
+// ---------------------------------------------------------------------------------------
+
+TEST(PlayerAuStream, DecodesBigEndianSamplesFromPiecesOfAnySize) {
+    const std::vector<std::int16_t> samples = {0x0102, -2, 0x7FFF, -32768, 0, 0x00FF, -256};
+    const std::string stream = AuStream(22050, samples, 13);
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, stream.size()}) {
+        mbrplay::AuStreamDecoder decoder;
+        std::vector<std::int16_t> decoded;
+        for (std::size_t at = 0; at < stream.size(); at += piece) {
+            const std::string part = stream.substr(at, piece);
+            decoder.Feed(reinterpret_cast<const std::uint8_t*>(part.data()), part.size(), decoded);
+        }
+        EXPECT_TRUE(decoder.HeaderComplete()) << "pieces of " << piece;
+        EXPECT_EQ(decoder.SampleRate(), 22050u) << "pieces of " << piece;
+        EXPECT_EQ(decoded, samples) << "pieces of " << piece;
+        EXPECT_NO_THROW(decoder.CheckEnded());
+    }
+}
+
+TEST(PlayerAuStream, RefusesHeadersOfOtherAudio) {
+    struct Case {
+        const char* name;
+        std::string stream;
+        const char* reason;
+    };
+    std::string shortOffset = AuStream(16000, {1});
+    shortOffset[7] = 16;
+    const Case cases[] = {
+        {"WAV, not .au", "RIFF" + AuStream(16000, {1}).substr(4), "not Sun .au"},
+        {"a short message", "Error!\n", "not Sun .au"},
+        {"offset inside the fixed header", shortOffset, "16 bytes long"},
+        {"mu-law", AuStream(16000, {1}, 4, 1), "encoding 1"},
+        {"rate 0", AuStream(0, {1}), "sample rate of 0"},
+        {"stereo", AuStream(16000, {1}, 4, 3, 2), "2 channels"},
+    };
+    for (const Case& c : cases) {
+        mbrplay::AuStreamDecoder decoder;
+        std::vector<std::int16_t> decoded;
+        try {
+            decoder.Feed(reinterpret_cast<const std::uint8_t*>(c.stream.data()), c.stream.size(), decoded);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << c.name << ": " << error.what();
+        }
+        EXPECT_TRUE(decoded.empty()) << c.name;
+    }
+}
+
+TEST(PlayerAuStream, AStreamEndingInsideItsHeaderIsAnError) {
+    const std::string stream = AuStream(16000, {}, 16);
+    for (const std::size_t length : {std::size_t{0}, std::size_t{10}, std::size_t{24}, stream.size() - 1}) {
+        mbrplay::AuStreamDecoder decoder;
+        std::vector<std::int16_t> decoded;
+        decoder.Feed(reinterpret_cast<const std::uint8_t*>(stream.data()), length, decoded);
+        EXPECT_THROW(decoder.CheckEnded(), std::runtime_error) << length << " bytes";
+    }
+    mbrplay::AuStreamDecoder whole;
+    std::vector<std::int16_t> decoded;
+    whole.Feed(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size(), decoded);
+    EXPECT_NO_THROW(whole.CheckEnded()) << "a header and no samples is silence, not an error";
+}
+
+// ---------------------------------------------------------------------------------------
+
+class PlayerVoiceSearch : public PlayerFixture {};
+
+TEST_F(PlayerVoiceSearch, FindsTheInstalledVoiceInTheStandardPlaces) {
+    EXPECT_EQ(MBR_SetDatabase("pl1"), 0) << LastError();
+    setenv("MBRPLAY_VOICE_PATH", "", 1);
+    EXPECT_EQ(MBR_SetDatabase("pl1"), 0) << "an empty MBRPLAY_VOICE_PATH counts as unset: " << LastError();
+}
+
+TEST_F(PlayerVoiceSearch, FindsTheVoiceInEitherLayoutAnywhereOnTheVoicePath) {
+    struct Case {
+        const char* name;
+        const char* voiceFile;   // relative to the voice directory
+        const char* searchPath;  // "V" stands for the voice directory, "E" for an empty one
+    };
+    const Case cases[] = {
+        {"nested", "pl1/pl1", "V"},
+        {"flat", "pl1", "V"},
+        {"second directory", "pl1", "E:V"},
+        {"empty entries", "pl1/pl1", "::E::V:"},
+    };
+    for (const Case& c : cases) {
+        const fs::path voices = Dir() / c.name;
+        const fs::path empty = Dir() / (std::string(c.name) + " empty");
+        fs::create_directories(empty);
+        fs::create_directories((voices / c.voiceFile).parent_path());
+        fs::create_symlink(kRealVoice, voices / c.voiceFile);
+        std::string searchPath;
+        for (const char* p = c.searchPath; *p; ++p) {
+            searchPath += *p == 'V' ? voices.string() : *p == 'E' ? empty.string() : std::string(1, *p);
+        }
+        setenv("MBRPLAY_VOICE_PATH", searchPath.c_str(), 1);
+        EXPECT_EQ(MBR_SetDatabase("pl1"), 0) << c.name << ": " << LastError();
+        EXPECT_EQ(MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags, nullptr, nullptr), 0)
+            << c.name << ": " << LastError();
+    }
+}
+
+TEST_F(PlayerVoiceSearch, PlaysWithTheVoiceItFound) {
+    WriteFile(Dir() / "pl1", "this is not a voice database");
+    setenv("MBRPLAY_VOICE_PATH", Dir().c_str(), 1);
+    ASSERT_EQ(MBR_SetDatabase("pl1"), 0) << LastError();
+    EXPECT_LT(MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_NE(LastError().find("failed on"), std::string::npos) << LastError();
+}
+
+TEST_F(PlayerVoiceSearch, AMissingVoiceNamesThePlacesAndThePackage) {
+    struct Case {
+        const char* name;
+        bool dirNamedLikeTheVoice;
+    };
+    // "dir-only" has a directory pl1, which is no voice.
+    for (const Case c : {Case{"empty", false}, Case{"dir-only", true}}) {
+        const fs::path voices = Dir() / c.name;
+        fs::create_directories(c.dirNamedLikeTheVoice ? voices / "pl1" : voices);
+        setenv("MBRPLAY_VOICE_PATH", voices.c_str(), 1);
+        EXPECT_LT(MBR_SetDatabase("pl1"), 0) << c.name;
+        const std::string expected = "voice \"pl1\" not found in " + voices.string() + "/pl1/pl1, " + voices.string() +
+                                     "/pl1; install the Debian package mbrola-pl1 or correct MBRPLAY_VOICE_PATH";
+        EXPECT_EQ(LastError(), expected) << c.name;
+    }
+}
+
+TEST_F(PlayerVoiceSearch, ALongVoicePathIsShortenedToKeepTheAdviceInTheBuffer) {
+    std::string searchPath;
+    for (int i = 0; i < 20; ++i) searchPath += (Dir() / ("a-rather-long-directory-name-" + std::to_string(i))).string() + ":";
+    setenv("MBRPLAY_VOICE_PATH", searchPath.c_str(), 1);
+    EXPECT_LT(MBR_SetDatabase("pl1"), 0);
+    char text[1000];
+    MBR_LastError(text, sizeof text);
+    const std::string error = text;
+    const std::string advice = "; install the Debian package mbrola-pl1 or correct MBRPLAY_VOICE_PATH";
+    EXPECT_LT(error.size(), 200u) << error;
+    ASSERT_GE(error.size(), advice.size());
+    EXPECT_EQ(error.substr(error.size() - advice.size()), advice) << error;
+    EXPECT_NE(error.find(" more;"), std::string::npos) << error;
+}
+
+TEST_F(PlayerVoiceSearch, RefusesNamesThatAreNotPlain) {
+    // Each of these would reach a file if it were joined to the search directory.
+    fs::create_directories(Dir() / "sub" / "pl1");
+    fs::create_symlink(kRealVoice, Dir() / "x");
+    fs::create_symlink(kRealVoice, Dir() / "sub" / "pl1" / "pl1");
+    setenv("MBRPLAY_VOICE_PATH", (Dir() / "sub").c_str(), 1);
+    for (const char* name : {"../x", "pl1/pl1", "", ".", ".."}) {
+        EXPECT_LT(MBR_SetDatabase(name), 0) << '"' << name << '"';
+        EXPECT_EQ(LastError(), "voice name \"" + std::string(name) +
+                                   "\" refused: a voice is a plain name such as pl1, without \"/\"");
+    }
+    EXPECT_LT(MBR_SetDatabase(nullptr), 0);
+    EXPECT_EQ(LastError(), "no voice name given; name a voice such as pl1");
+}
+
+// ---------------------------------------------------------------------------------------
+
+class PlayerEngineSearch : public PlayerFixture {};
+
+TEST_F(PlayerEngineSearch, AMissingEngineNamesWhereItLookedAndThePackage) {
+    const fs::path empty = Dir() / "empty";
+    const fs::path notExecutable = Dir() / "not-executable";
+    const fs::path directory = Dir() / "directory";
+    fs::create_directories(empty);
+    fs::create_directories(notExecutable);
+    fs::create_directories(directory / "mbrola");
+    WriteFile(notExecutable / "mbrola", "#!/bin/sh\n");
+    struct Case {
+        const char* name;
+        std::optional<std::string> path;
+        std::string where;
+    };
+    const Case cases[] = {
+        {"PATH unset", std::nullopt, "the speech engine mbrola was not found: PATH is not set"},
+        {"PATH empty", "", "the speech engine mbrola was not found: PATH names no directory"},
+        {"PATH of colons", ":::", "the speech engine mbrola was not found: PATH names no directory"},
+        {"empty directory", empty.string(), "the speech engine mbrola was not found in " + empty.string()},
+        {"not executable, a directory", notExecutable.string() + ":" + directory.string(),
+         "the speech engine mbrola was not found in " + notExecutable.string() + ", " + directory.string()},
+    };
+    for (const Case& c : cases) {
+        if (c.path) {
+            setenv("PATH", c.path->c_str(), 1);
+        } else {
+            unsetenv("PATH");
+        }
+        EXPECT_LT(MBR_SetDatabase("pl1"), 0) << c.name;
+        EXPECT_EQ(LastError(), c.where + "; install the Debian package mbrola") << c.name;
+    }
+}
+
+TEST_F(PlayerEngineSearch, RunsTheFirstEngineOnPath) {
+    const fs::path first = Dir() / "first";
+    const fs::path second = Dir() / "second";
+    fs::create_directories(first);
+    fs::create_directories(second);
+    WriteScript(first / "mbrola", Sh("echo 'the first engine ran' >&2; exit 1"));
+    WriteScript(second / "mbrola", Sh("echo 'the second engine ran' >&2; exit 1"));
+    setenv("PATH", (first.string() + ":" + second.string() + ":/usr/bin").c_str(), 1);
+    ASSERT_EQ(MBR_SetDatabase("pl1"), 0) << LastError();
+    EXPECT_LT(MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_EQ(LastError(), "the speech engine " + (first / "mbrola").string() + " failed on \"" +
+                               (Dir() / "fonik.pho").string() + "\" (exit status 1): the first engine ran");
+}
+
+// ---------------------------------------------------------------------------------------
+
+class PlayerPlayback : public PlayerFixture {};
+
+TEST_F(PlayerPlayback, WritesTheEnginesSpeechAsAWavFile) {
+    const std::optional<Wav> wav = SpeakToWav(kPhonemes);
+    ASSERT_TRUE(wav);
+    EXPECT_EQ(wav->format, 1);
+    EXPECT_EQ(wav->channels, 1);
+    EXPECT_EQ(wav->sampleRate, 16000u);
+    EXPECT_EQ(wav->bitsPerSample, 16);
+    EXPECT_EQ(wav->blockAlign, 2);
+    EXPECT_EQ(wav->byteRate, 32000u);
+    EXPECT_EQ(wav->dataOffset, 44u);
+    EXPECT_EQ(wav->dataSize, wav->fileSize - 44);
+    EXPECT_EQ(wav->riffSize, wav->fileSize - 8);
+    EXPECT_NEAR(wav->Seconds(), kPhonemesSeconds, 0.1 * kPhonemesSeconds);
+
+    // The engine's own WAV output of the same file is the reference, sample for sample.
+    const fs::path reference = Dir() / "reference.wav";
+    ASSERT_EQ(RunQuietly({kRealEngine, "-e", kRealVoice, (Dir() / "fonik.pho").string(), reference.string()}), 0);
+    const std::optional<Wav> expected = ReadWav(reference);
+    ASSERT_TRUE(expected);
+    EXPECT_TRUE(wav->samples == expected->samples) << wav->samples.size() << " samples, expected "
+                                                    << expected->samples.size();
+}
+
+TEST_F(PlayerPlayback, SpeaksPhonemeTextLikeAPhonemeFile) {
+    const std::optional<Wav> fromFile = SpeakToWav(kPhonemes);
+    const std::optional<Wav> fromText = SpeakToWav(kPhonemes, kDialogueFlags & ~MBR_PLAY_FILE);
+    ASSERT_TRUE(fromFile && fromText);
+    EXPECT_FALSE(fromText->samples.empty());
+    EXPECT_TRUE(fromText->samples == fromFile->samples);
+}
+
+TEST_F(PlayerPlayback, StreamsLongSpeechFromLongPhonemeTextWithoutDeadlock) {
+    // Both the text and the audio are many times what a pipe holds.
+    std::string phonemes = "_ 50\n";
+    for (int i = 0; i < 4000; ++i) phonemes += "a 20 0 110\ne 20 50 120\n";
+    phonemes += "_ 50\n";
+    const std::optional<Wav> wav = SpeakToWav(phonemes, kDialogueFlags & ~MBR_PLAY_FILE);
+    ASSERT_TRUE(wav);
+    EXPECT_NEAR(wav->Seconds(), 160.1, 16.0);
+}
+
+TEST_F(PlayerPlayback, AnUnknownPhonemeBecomesSilenceWhenAsked) {
+    const std::optional<Wav> wav = SpeakToWav(kUnknownPhonemes);
+    ASSERT_TRUE(wav);
+    EXPECT_NEAR(wav->Seconds(), kUnknownPhonemesSeconds, 0.1 * kUnknownPhonemesSeconds);
+
+    ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
+    EXPECT_LT(MBR_Play(PhonemeFile(kUnknownPhonemes).c_str(), kDialogueFlags & ~MBR_PLAY_SKIP_UNKNOWN_DIPHONES,
+                       nullptr, nullptr),
+              0);
+    EXPECT_NE(LastError().find("Unknown recovery for"), std::string::npos) << LastError();
+}
+
+TEST_F(PlayerPlayback, KeepsTheEnginesWarningsAndAlsaOffTheConsole) {
+    ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
+    const snd_lib_error_handler_t alsaHandler = snd_lib_error;
+    const fs::path pho = PhonemeFile(kUnknownPhonemes);
+    for (const char* device : {"null", kMissingDevice}) {
+        setenv("MBRPLAY_DEVICE", device, 1);
+        CapturedStderr console(Dir() / "console.txt");
+        MBR_Play(pho.c_str(), kDialogueFlags, nullptr, nullptr);
+        EXPECT_EQ(console.Text(), "") << device;
+        EXPECT_EQ(snd_lib_error, alsaHandler) << device << ": ALSA's error handler was not put back";
+    }
+}
+
+TEST_F(PlayerPlayback, PlaysOnTheNullDevice) {
+    ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
+    EXPECT_EQ(MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags, nullptr, nullptr), 0) << LastError();
+}
+
+TEST_F(PlayerPlayback, AWavFileOrDroppedAudioLeavesTheDeviceClosed) {
+    setenv("MBRPLAY_DEVICE", kMissingDevice, 1);
+    const std::optional<Wav> wav = SpeakToWav(kPhonemes);
+    ASSERT_TRUE(wav);
+    EXPECT_FALSE(wav->samples.empty());
+
+    const fs::path unwanted = Dir() / "unwanted.wav";
+    setenv("MBRPLAY_WAV", unwanted.c_str(), 1);
+    EXPECT_EQ(MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags & ~MBR_PLAY_AUDIO_OUT, nullptr, nullptr), 0)
+        << LastError();
+    EXPECT_FALSE(fs::exists(unwanted)) << "audio out was not asked for";
+    unsetenv("MBRPLAY_WAV");
+    EXPECT_EQ(MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags & ~MBR_PLAY_AUDIO_OUT, nullptr, nullptr), 0)
+        << LastError();
+}
+
+TEST_F(PlayerPlayback, TakesRateAndDataOffsetFromTheAuHeader) {
+    const std::vector<std::int16_t> samples = {0x0102, -2, 0x7FFF, -32768, 12345};
+    UseEngine(Sh(PrintfCommand(AuStream(22050, samples, 40))));
+    const std::optional<Wav> wav = SpeakToWav(kPhonemes);
+    ASSERT_TRUE(wav);
+    EXPECT_EQ(wav->sampleRate, 22050u);
+    EXPECT_EQ(wav->byteRate, 44100u);
+    EXPECT_EQ(wav->samples, samples);
+}
+
+TEST_F(PlayerPlayback, GivesTheEngineItsArgumentsWithoutAShell) {
+    const fs::path recorded = Dir() / "arguments";
+    UseEngine(Sh("printf '%s\\n' \"$@\" > '" + recorded.string() + "'; " + PrintfCommand(AuStream(16000, {1}))));
+    const std::string voice = kRealVoice;
+    const std::string file = (Dir() / "it's $HOME; a `file`.pho").string();
+    struct Case {
+        const char* name;
+        int flags;
+        std::string argument;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the dialogue's call", kDialogueFlags, file, "-e\n" + voice + "\n" + file + "\n-.au\n"},
+        {"unknown diphones fatal", kDialogueFlags & ~MBR_PLAY_SKIP_UNKNOWN_DIPHONES, file,
+         voice + "\n" + file + "\n-.au\n"},
+        {"phoneme text", kDialogueFlags & ~MBR_PLAY_FILE, kPhonemes, "-e\n" + voice + "\n-\n-.au\n"},
+        {"file named like an option", kDialogueFlags, "-x.pho", "-e\n" + voice + "\n./-x.pho\n-.au\n"},
+    };
+    ASSERT_EQ(MBR_SetDatabase("pl1"), 0) << LastError();
+    for (const Case& c : cases) {
+        EXPECT_EQ(MBR_Play(c.argument.c_str(), c.flags, nullptr, nullptr), 0) << c.name << ": " << LastError();
+        EXPECT_EQ(ReadFile(recorded), c.expected) << c.name;
+    }
+}
+
+TEST_F(PlayerPlayback, TheEngineStartsWithDefaultSignalsWhateverTheCallerIgnores) {
+    UseEngine(Sh(
+        "while read -r key value; do\n"
+        "  case $key in SigIgn:) ignored=$value;; SigBlk:) blocked=$value;; esac\n"
+        "done < /proc/$$/status\n"
+        // Signals 1-31; posix_spawn leaves glibc's own 32 and 33 ignored.
+        "low() { echo $(( 0x${1#????????} & 0x7fffffff )); }\n"
+        "if [ \"$(low $ignored)\" != 0 ] || [ \"$(low $blocked)\" != 0 ]; then\n"
+        "  echo \"inherited ignored $ignored blocked $blocked\" >&2; exit 3\n"
+        "fi\n"
+        "exec /usr/bin/mbrola \"$@\""));
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previousInt {}, previousTerm {};
+    sigaction(SIGINT, &ignore, &previousInt);
+    sigaction(SIGTERM, &ignore, &previousTerm);
+    sigset_t blocked, previousMask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &blocked, &previousMask);
+
+    ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
+    const int result = MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags, nullptr, nullptr);
+
+    sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+    sigaction(SIGTERM, &previousTerm, nullptr);
+    sigaction(SIGINT, &previousInt, nullptr);
+    EXPECT_EQ(result, 0) << LastError();
+}
+
+// ---------------------------------------------------------------------------------------
+
+class PlayerFailures : public PlayerFixture {};
+
+TEST_F(PlayerFailures, AMissingDeviceIsNamedWithAdvice) {
+    setenv("MBRPLAY_DEVICE", kMissingDevice, 1);
+    ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
+    EXPECT_LT(MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_EQ(LastError(), std::string("cannot open sound device \"") + kMissingDevice +
+                               "\": No such file or directory; set MBRPLAY_DEVICE to an ALSA device (see aplay -L) "
+                               "or MBRPLAY_WAV to a file");
+}
+
+TEST_F(PlayerFailures, AWavFileThatCannotBeWrittenIsNamed) {
+    const fs::path wav = Dir() / "no-such-directory" / "speech.wav";
+    setenv("MBRPLAY_WAV", wav.c_str(), 1);
+    ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
+    EXPECT_LT(MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_EQ(LastError(), "cannot write WAV file \"" + wav.string() + "\": No such file or directory");
+}
+
+TEST_F(PlayerFailures, AnEngineThatFailsIsReportedWithItsReason) {
+    struct Case {
+        const char* name;
+        std::string engine;  // the stand-in's script, or empty for the real engine
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"real engine, missing phoneme file", "", "failed on \"missing.pho\" (exit status 216): Error with "},
+        {"exit 1 after warnings", Sh("echo 'Warning: a-b unknown' >&2; echo 'database damaged' >&2; exit 1"),
+         "(exit status 1): database damaged"},
+        {"killed by a signal", Sh("echo 'about to die' >&2; kill -KILL $$"),
+         "(killed by signal 9, Killed): about to die"},
+        {"silent failure", Sh("exit 4"), "(exit status 4)"},
+        {"output that is not audio", Sh("echo hello"), "gave unusable audio: its output is not Sun .au audio"},
+        {"no output at all", Sh("exit 0"),
+         "gave no audio: its output ended after 0 bytes, before the end of the .au header"},
+        {"header cut short", Sh("printf '.snd'"), "gave no audio: its output ended after 4 bytes"},
+        {"mu-law audio", Sh(PrintfCommand(AuStream(8000, {1, 2, 3}, 4, 1))),
+         "gave unusable audio: its .au audio has encoding 1"},
+        {"cannot be executed", "#!/no/such/interpreter\n", "cannot start the speech engine "},
+    };
+    const std::string missing = "missing.pho";
+    const ScopedDirectory inDir(Dir());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.engine.empty()) {
+            setenv("PATH", "/usr/bin:/bin", 1);
+        } else {
+            UseEngine(c.engine);
+        }
+        ASSERT_EQ(MBR_SetDatabase("pl1"), 0) << LastError();
+        EXPECT_LT(MBR_Play(c.engine.empty() ? missing.c_str() : PhonemeFile(kPhonemes).c_str(), kDialogueFlags,
+                           nullptr, nullptr),
+                  0);
+        EXPECT_NE(LastError().find(c.expected), std::string::npos) << LastError();
+    }
+}
+
+TEST_F(PlayerFailures, AnEngineThatStopsReadingItsTextDoesNotKillTheCaller) {
+    UseEngine(Sh("exit 1"));
+    std::string phonemes;
+    while (phonemes.size() < 1000000) phonemes += "a 100\n";
+    struct sigaction before {};
+    sigaction(SIGPIPE, nullptr, &before);
+    ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
+    EXPECT_LT(MBR_Play(phonemes.c_str(), kDialogueFlags & ~MBR_PLAY_FILE, nullptr, nullptr), 0);
+    EXPECT_NE(LastError().find("failed on the phoneme text (exit status 1)"), std::string::npos) << LastError();
+    struct sigaction after {};
+    sigaction(SIGPIPE, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler) << "SIGPIPE's disposition was not put back";
+}
+
+// ---------------------------------------------------------------------------------------
+
+class PlayerResources : public PlayerFixture {};
+
+TEST_F(PlayerResources, NoDescriptorOrProcessOutlivesAPlay) {
+    std::string longSpeech;
+    for (int i = 0; i < 2000; ++i) longSpeech += "a 100\ne 100\n";
+    struct Case {
+        const char* name;
+        std::string phonemes;
+        const char* device;
+        const char* wav;
+        bool succeeds;
+    };
+    const Case cases[] = {
+        {"null device", kPhonemes, "null", nullptr, true},
+        {"WAV file", kPhonemes, kMissingDevice, "speech.wav", true},
+        {"missing device, engine still speaking", longSpeech, kMissingDevice, nullptr, false},
+        {"unwritable WAV file", kPhonemes, "null", "missing/speech.wav", false},
+        {"engine fails", "", "null", nullptr, false},
+    };
+    ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setenv("MBRPLAY_DEVICE", c.device, 1);
+        if (c.wav) {
+            setenv("MBRPLAY_WAV", (Dir() / c.wav).c_str(), 1);
+        } else {
+            unsetenv("MBRPLAY_WAV");
+        }
+        const std::string pho = c.phonemes.empty() ? (Dir() / "missing.pho").string() : PhonemeFile(c.phonemes).string();
+        const std::set<int> fdsBefore = OpenFds();
+        EXPECT_EQ(MBR_Play(pho.c_str(), kDialogueFlags, nullptr, nullptr) == 0, c.succeeds) << LastError();
+        EXPECT_EQ(OpenFds(), fdsBefore);
+        EXPECT_TRUE(NoChildLeft());
+    }
+}
+
+TEST_F(PlayerResources, TheEngineInheritsOnlyItsStandardStreams) {
+    const fs::path listing = Dir() / "pipes";
+    // Lists the engine's descriptors that are pipes, without the shell opening any.
+    UseEngine(Sh("exec find /proc/self/fd -mindepth 1 -lname 'pipe:*' -fprint '" + listing.string() + "'"));
+    std::set<std::string> expected;
+    for (const int fd : OpenFds()) {
+        char target[64] = {};
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const bool isPipe = readlink(link.c_str(), target, sizeof target - 1) > 0 && std::strncmp(target, "pipe:", 5) == 0;
+        if (fd > 2 && isPipe && (fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0) expected.insert(link);
+    }
+    expected.insert({"/proc/self/fd/1", "/proc/self/fd/2"});
+    ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
+    MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags, nullptr, nullptr);
+    std::set<std::string> inherited;
+    std::istringstream lines(ReadFile(listing));
+    for (std::string line; std::getline(lines, line);) inherited.insert(line);
+    EXPECT_EQ(inherited, expected);
+}
+
+// ---------------------------------------------------------------------------------------
+
+class PlayerCalls : public PlayerFixture {};
+
+TEST_F(PlayerCalls, PlayNeedsALoadedVoice) {
+    const fs::path pho = PhonemeFile(kPhonemes);
+    EXPECT_LT(MBR_Play(pho.c_str(), kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_EQ(LastError(), "no voice is loaded; call MBR_SetDatabase first");
+
+    ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
+    EXPECT_EQ(MBR_Play(pho.c_str(), kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_LT(MBR_SetDatabase("pl9"), 0) << "a failed search forgets the voice found before";
+    EXPECT_LT(MBR_Play(pho.c_str(), kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_EQ(LastError(), "no voice is loaded; call MBR_SetDatabase first");
+
+    ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
+    MBR_MBRUnload();
+    EXPECT_LT(MBR_Play(pho.c_str(), kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_EQ(LastError(), "no voice is loaded; call MBR_SetDatabase first");
+}
+
+void NoProgress() {}
+
+TEST_F(PlayerCalls, RefusesWhatItCannotDo) {
+    ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
+    const fs::path pho = PhonemeFile(kPhonemes);
+    EXPECT_LT(MBR_Play(nullptr, kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_EQ(LastError(), "nothing to speak: MBR_Play was given no phoneme file or text");
+    EXPECT_LT(MBR_Play(pho.c_str(), kDialogueFlags, (Dir() / "out.wav").c_str(), nullptr), 0);
+    EXPECT_EQ(LastError(), "MBR_Play cannot write to an output file argument; set MBRPLAY_WAV instead");
+    EXPECT_FALSE(fs::exists(Dir() / "out.wav"));
+    EXPECT_LT(MBR_Play(pho.c_str(), kDialogueFlags, nullptr, NoProgress), 0);
+    EXPECT_EQ(LastError(), "MBR_Play does not support a progress callback; pass null");
+}
+
+TEST_F(PlayerCalls, LastErrorFitsAnyBuffer) {
+    MBR_SetDatabase("../x");
+    const std::string error = LastError();
+    ASSERT_GT(error.size(), 10u);
+    struct Case {
+        int size;
+        std::string expected;  // "#" marks a buffer left untouched
+    };
+    const Case cases[] = {
+        {-5, "#"}, {0, "#"}, {1, ""}, {2, error.substr(0, 1)}, {11, error.substr(0, 10)},
+        {static_cast<int>(error.size()) + 1, error}, {500, error},
+    };
+    for (const Case& c : cases) {
+        std::vector<char> buffer(600, '#');
+        MBR_LastError(buffer.data(), c.size);
+        const std::string copied = c.expected == "#" ? std::string(1, buffer[0]) : std::string(buffer.data());
+        EXPECT_EQ(copied, c.expected) << "size " << c.size;
+    }
+    MBR_LastError(nullptr, 200);
+    MBR_MBRUnload();
+    EXPECT_EQ(LastError(), "") << "unloading forgets the error";
+}
+
+}  // namespace
