@@ -15,6 +15,7 @@ public:
 
     const CRuntimeClass* GetRuntimeClass() const override;
     ~CTrans() override;
+    void Serialize(CArchive& archive) override;
     void AssertValid() const override;
     void Dump(CDumpContext& context) const override;
     virtual void SetSymbol(CString symbol);
@@ -45,6 +46,7 @@ public:
 
     const CRuntimeClass* GetRuntimeClass() const override;
     ~CBrake() override;
+    void Serialize(CArchive& archive) override;
     void AssertValid() const override;
     void Dump(CDumpContext& context) const override;
     void SetSymbol(CString symbol) override;

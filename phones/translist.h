@@ -10,6 +10,7 @@ class CTransList : public CObList {
 public:
     CTransList();
     ~CTransList() override;
+    void Serialize(CArchive& archive) override;
 
     void AssertValid() const override;
     void Dump(CDumpContext& context) const override;
