@@ -204,123 +204,142 @@ struct EngineRun {
     std::vector<std::string> arguments;  // argv[0] first
     std::string_view phonemeText;        // fed to the engine's standard input, which is empty otherwise
     std::string inputDescription;        // for error texts
-    bool audioOut;
+    bool audioOut = true;
 };
 
-// Runs the engine and streams its audio to the sink as it comes, so that speech starts
-// long before a long sentence has been synthesised. Throws PlayerError and friends.
-void Speak(const EngineRun& run) {
-    IgnoredSignal ignoredSigpipe(SIGPIPE);  // the engine may close its input early
-    AlsaDiagnosticsSilenced quietAlsa;
+// One run of the engine, from its start until its speech has been played. The audio is
+// streamed to the sink as it comes, so that speech starts long before a long sentence has
+// been synthesised; the engine's messages are collected meanwhile and shown only if it fails.
+class EngineSession {
+public:
+    explicit EngineSession(const EngineRun& run)
+        : run_(run), phonemes_(Feeding() ? MakePipe() : Pipe{}), engine_(StartEngine()) {}
 
-    Pipe audio = MakePipe();
-    Pipe messages = MakePipe();
-    Pipe phonemes;
-    UniqueFd input;
-    const bool feeding = !run.phonemeText.empty();
-    if (feeding) {
-        phonemes = MakePipe();
-        // Writes must never block: the engine may be waiting for us to read its audio.
-        if (fcntl(phonemes.writeEnd.Get(), F_SETFL, O_NONBLOCK) != 0) {
-            throw std::system_error(errno, std::generic_category(), "cannot set up the engine's input");
+    // Throws PlayerError and friends; destruction then stops the engine.
+    void Speak() {
+        while (watched_[kAudio].fd >= 0 || watched_[kMessages].fd >= 0) {
+            if (poll(watched_, 3, -1) < 0) {
+                if (errno == EINTR) continue;
+                throw std::system_error(errno, std::generic_category(), "cannot wait for the speech engine");
+            }
+            if (watched_[kPhonemes].revents != 0) SendPhonemes();
+            if (watched_[kAudio].revents != 0) TakeAudio();
+            if (watched_[kMessages].revents != 0) TakeMessages();
         }
-        input = std::move(phonemes.readEnd);
-    } else {
-        input = OpenDevNull();
+        StopWatching(kPhonemes, phonemes_.writeEnd);
+        CheckEngineEnd(engine_.Wait());
+        if (!sink_) sink_ = OpenSink(decoder_.SampleRate(), run_.audioOut);
+        sink_->Finish();
     }
 
-    std::unique_ptr<ChildProcess> engine;
-    try {
-        engine = std::make_unique<ChildProcess>(ChildProcess::Spawn(run.enginePath, run.arguments, input.Get(),
-                                                                    audio.writeEnd.Get(), messages.writeEnd.Get()));
-    } catch (const std::system_error& error) {
-        throw PlayerError("cannot start the speech engine " + run.enginePath + ": " + error.code().message());
+private:
+    enum Stream { kAudio, kMessages, kPhonemes };
+
+    bool Feeding() const { return !run_.phonemeText.empty(); }
+
+    ChildProcess StartEngine() {
+        UniqueFd input;
+        if (Feeding()) {
+            // Writes must never block: the engine may be waiting for us to read its audio.
+            if (fcntl(phonemes_.writeEnd.Get(), F_SETFL, O_NONBLOCK) != 0) {
+                throw std::system_error(errno, std::generic_category(), "cannot set up the engine's input");
+            }
+            input = std::move(phonemes_.readEnd);
+        } else {
+            input = OpenDevNull();
+        }
+        try {
+            ChildProcess engine = ChildProcess::Spawn(run_.enginePath, run_.arguments, input.Get(),
+                                                      audio_.writeEnd.Get(), messages_.writeEnd.Get());
+            // Only the engine may hold these, or its end would never be seen.
+            audio_.writeEnd.Reset();
+            messages_.writeEnd.Reset();
+            return engine;
+        } catch (const std::system_error& error) {
+            throw PlayerError("cannot start the speech engine " + run_.enginePath + ": " + error.code().message());
+        }
     }
-    input.Reset();
-    audio.writeEnd.Reset();
-    messages.writeEnd.Reset();
 
-    AuStreamDecoder decoder;
-    std::unique_ptr<SampleSink> sink;
-    std::vector<std::int16_t> samples;
-    std::string engineMessages;
-    std::size_t textSent = 0;
-    std::uint8_t buffer[65536];
-
-    enum { kAudio, kMessages, kPhonemes };
-    pollfd watched[3] = {{audio.readEnd.Get(), POLLIN, 0},
-                         {messages.readEnd.Get(), POLLIN, 0},
-                         {feeding ? phonemes.writeEnd.Get() : -1, POLLOUT, 0}};
-    const auto stopWatching = [&watched](int which, UniqueFd& fd) {
-        watched[which].fd = -1;
+    void StopWatching(Stream stream, UniqueFd& fd) {
+        watched_[stream].fd = -1;
         fd.Reset();
-    };
+    }
 
-    while (watched[kAudio].fd >= 0 || watched[kMessages].fd >= 0) {
-        if (poll(watched, 3, -1) < 0) {
-            if (errno == EINTR) continue;
-            throw std::system_error(errno, std::generic_category(), "cannot wait for the speech engine");
+    void SendPhonemes() {
+        const ssize_t sent =
+            write(phonemes_.writeEnd.Get(), run_.phonemeText.data() + textSent_, run_.phonemeText.size() - textSent_);
+        if (sent > 0) textSent_ += static_cast<std::size_t>(sent);
+        // EPIPE: the engine stopped reading; its exit status will tell why.
+        const bool broken = sent < 0 && errno != EINTR && errno != EAGAIN;
+        if (broken || textSent_ == run_.phonemeText.size()) StopWatching(kPhonemes, phonemes_.writeEnd);
+    }
+
+    void TakeAudio() {
+        const ssize_t got = read(audio_.readEnd.Get(), buffer_.data(), buffer_.size());
+        if (got == 0) return StopWatching(kAudio, audio_.readEnd);
+        if (got < 0) {
+            if (errno == EINTR) return;
+            throw std::system_error(errno, std::generic_category(), "cannot read the speech engine's audio");
         }
-        if (watched[kPhonemes].fd >= 0 && watched[kPhonemes].revents != 0) {
-            const ssize_t sent = write(phonemes.writeEnd.Get(), run.phonemeText.data() + textSent,
-                                       run.phonemeText.size() - textSent);
-            if (sent > 0) textSent += static_cast<std::size_t>(sent);
-            // EPIPE: the engine stopped reading; its exit status will tell why.
-            const bool broken = sent < 0 && errno != EINTR && errno != EAGAIN;
-            if (broken || textSent == run.phonemeText.size()) stopWatching(kPhonemes, phonemes.writeEnd);
+        try {
+            decoder_.Feed(buffer_.data(), static_cast<std::size_t>(got), samples_);
+        } catch (const std::runtime_error& error) {
+            throw PlayerError("the speech engine " + run_.enginePath + " gave unusable audio: " + error.what());
         }
-        if (watched[kAudio].fd >= 0 && watched[kAudio].revents != 0) {
-            const ssize_t got = read(audio.readEnd.Get(), buffer, sizeof buffer);
-            if (got == 0) {
-                stopWatching(kAudio, audio.readEnd);
-            } else if (got > 0) {
-                try {
-                    decoder.Feed(buffer, static_cast<std::size_t>(got), samples);
-                } catch (const std::runtime_error& error) {
-                    throw PlayerError("the speech engine " + run.enginePath + " gave unusable audio: " + error.what());
-                }
-                // Opened at the first samples, not at the header: an engine that fails on its
-                // input writes the header first, and its failure is the one to report.
-                if (!samples.empty()) {
-                    if (!sink) sink = OpenSink(decoder.SampleRate(), run.audioOut);
-                    sink->Write(samples.data(), samples.size());
-                    samples.clear();
-                }
-            } else if (errno != EINTR) {
-                throw std::system_error(errno, std::generic_category(), "cannot read the speech engine's audio");
-            }
+        if (samples_.empty()) return;
+        // Opened at the first samples, not at the header: an engine that fails on its input
+        // writes the header first, and its failure is the one to report.
+        if (!sink_) sink_ = OpenSink(decoder_.SampleRate(), run_.audioOut);
+        sink_->Write(samples_.data(), samples_.size());
+        samples_.clear();
+    }
+
+    void TakeMessages() {
+        const ssize_t got = read(messages_.readEnd.Get(), buffer_.data(), buffer_.size());
+        if (got <= 0) {
+            if (got == 0 || errno != EINTR) StopWatching(kMessages, messages_.readEnd);
+            return;
         }
-        if (watched[kMessages].fd >= 0 && watched[kMessages].revents != 0) {
-            const ssize_t got = read(messages.readEnd.Get(), buffer, sizeof buffer);
-            if (got > 0) {
-                engineMessages.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(got));
-                if (engineMessages.size() > kKeptMessageBytes) {
-                    // Keep whole lines only, so that no line's tail passes for a line.
-                    const std::size_t cut = engineMessages.find('\n', engineMessages.size() - kKeptMessageBytes);
-                    engineMessages.erase(0, cut == std::string::npos ? engineMessages.size() : cut + 1);
-                }
-            } else if (got == 0 || errno != EINTR) {
-                stopWatching(kMessages, messages.readEnd);
-            }
+        engineMessages_.append(reinterpret_cast<const char*>(buffer_.data()), static_cast<std::size_t>(got));
+        if (engineMessages_.size() > kKeptMessageBytes) {
+            // Keep whole lines only, so that no line's tail passes for a line.
+            const std::size_t cut = engineMessages_.find('\n', engineMessages_.size() - kKeptMessageBytes);
+            engineMessages_.erase(0, cut == std::string::npos ? engineMessages_.size() : cut + 1);
         }
     }
-    phonemes.writeEnd.Reset();
 
-    const int status = engine->Wait();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        const std::string reason = EngineReason(engineMessages);
-        throw PlayerError("the speech engine " + run.enginePath + " failed on " + run.inputDescription + " (" +
-                          DescribeEnd(status) + ")" + (reason.empty() ? "" : ": " + reason));
+    void CheckEngineEnd(int status) const {
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            const std::string reason = EngineReason(engineMessages_);
+            throw PlayerError("the speech engine " + run_.enginePath + " failed on " + run_.inputDescription + " (" +
+                              DescribeEnd(status) + ")" + (reason.empty() ? "" : ": " + reason));
+        }
+        try {
+            decoder_.CheckEnded();
+        } catch (const std::runtime_error& error) {
+            throw PlayerError("the speech engine " + run_.enginePath + " gave no audio: " + error.what());
+        }
     }
-    try {
-        decoder.CheckEnded();
-    } catch (const std::runtime_error& error) {
-        throw PlayerError("the speech engine " + run.enginePath + " gave no audio: " + error.what());
-    }
-    if (!sink) sink = OpenSink(decoder.SampleRate(), run.audioOut);
-    sink->Finish();
-}
 
+    const EngineRun& run_;
+    IgnoredSignal ignoredSigpipe_{SIGPIPE};  // the engine may close its input early
+    AlsaDiagnosticsSilenced quietAlsa_;
+    Pipe audio_ = MakePipe();
+    Pipe messages_ = MakePipe();
+    Pipe phonemes_;
+    ChildProcess engine_;  // started once the pipes exist
+    AuStreamDecoder decoder_;
+    std::unique_ptr<SampleSink> sink_;
+    std::vector<std::int16_t> samples_;
+    std::string engineMessages_;
+    std::size_t textSent_ = 0;
+    std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(65536);
+    pollfd watched_[3] = {{audio_.readEnd.Get(), POLLIN, 0},
+                          {messages_.readEnd.Get(), POLLIN, 0},
+                          {phonemes_.writeEnd.Get(), POLLOUT, 0}};
+};
+
+// The library's whole state: the voice and engine MBR_SetDatabase found, and the last failure.
 class Player {
 public:
     void SetDatabase(const char* voiceName) {
@@ -353,7 +372,7 @@ public:
         if (!fromFile) run.phonemeText = text;
         run.inputDescription = fromFile ? Quoted(text) : "the phoneme text";
         run.audioOut = (flags & MBR_PLAY_AUDIO_OUT) != 0;
-        Speak(run);
+        EngineSession(run).Speak();
     }
 
     void Unload() noexcept {
@@ -401,6 +420,7 @@ private:
     std::string lastError_;
 };
 
+// The one instance behind the C functions, made at their first call.
 Player& TheLibrary() {
     static Player library;
     return library;
