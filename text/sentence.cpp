@@ -21,6 +21,7 @@ CSentence::CSentence(CString line, Stage last) : m_text(std::move(line)) {
         &CSentence::BuildPhones,
         &CSentence::ElideL,
         &CSentence::Transcribe,
+        &CSentence::SplitPhrases,
     };
     for (Stage stage : kPipeline) {
         (this->*stage)();

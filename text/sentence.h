@@ -23,7 +23,8 @@ public:
     CSentence(const CSentence&) = delete;
     CSentence& operator=(const CSentence&) = delete;
 
-    // The console listing, and the phoneme file "fonik.pho".
+    // The console listing, and the phoneme file "fonik.pho". WritePho throws PhonemeFileError
+    // (output/phoneme_file.h) when the file cannot be written.
     void PrintPhones() const;
     void WritePho() const;
 
