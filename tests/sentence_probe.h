@@ -49,6 +49,11 @@ public:
 
     static const CString& Text(const CSentence& s) { return s.m_text; }
     static CTransList& List(CSentence& s) { return s.m_list; }
+    // Grouping, through the pipeline or on a flat list made by hand.
+    static std::unique_ptr<CSentence> AfterSplitPhrases(const std::string& line) {
+        return After(&CSentence::SplitPhrases, line);
+    }
+    static void SplitPhrases(CSentence& s) { s.SplitPhrases(); }
 
     // The symbols of a flat list.
     static std::vector<std::string> Symbols(const CTransList& list) {

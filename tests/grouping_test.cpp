@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sentence_probe.h"
+
+namespace {
+
+// Each group as "[...]", each syllable as "(...)" with its phones' symbols. A pause shows as
+// "_" (after '.', '!', '?') or "," (after ','); an ordinary phone whose symbol looks like a
+// pause is quoted, so that it cannot pass for one.
+std::string Shape(CSentence& sentence) {
+    std::string shape;
+    for (CObject* group : SentenceProbe::List(sentence)) {
+        shape += '[';
+        for (CObject* syllable : *static_cast<CTransList*>(group)) {
+            shape += '(';
+            const char* separator = "";
+            for (CObject* element : *static_cast<CTransList*>(syllable)) {
+                const auto* phone = static_cast<CTrans*>(element);
+                const std::string symbol = phone->GetSymbol().Bytes();
+                shape += separator;
+                separator = " ";
+                if (dynamic_cast<const CBrake*>(phone)) {
+                    shape += symbol == " " ? "," : symbol;
+                } else if (symbol == "_" || symbol == " " || symbol == ",") {
+                    shape += "'" + symbol + "'";
+                } else {
+                    shape += symbol;
+                }
+            }
+            shape += ')';
+        }
+        shape += ']';
+    }
+    return shape;
+}
+
+std::string ShapeOfText(const std::string& line) {
+    testing::internal::CaptureStdout();
+    auto sentence = SentenceProbe::AfterSplitPhrases(line);
+    testing::internal::GetCapturedStdout();
+    return Shape(*sentence);
+}
+
+std::string ShapeOfPhones(const std::vector<std::string>& symbols) {
+    testing::internal::CaptureStdout();
+    auto sentence = SentenceProbe::AfterBuildPhones("");
+    testing::internal::GetCapturedStdout();
+    CTransList& list = SentenceProbe::List(*sentence);
+    for (const std::string& symbol : symbols) {
+        auto phone = std::make_unique<CTrans>(symbol[0], 80, 220, 0);
+        phone->SetSymbol(CString(symbol));
+        list.AddTail(phone.get());
+        phone.release();
+    }
+    SentenceProbe::SplitPhrases(*sentence);
+    return Shape(*sentence);
+}
+
+struct ShapeCase {
+    const char* text;
+    const char* shape;
+};
+
+// The letters used here keep their own symbols through transcription.
+TEST(PhraseGrouping, CutsPhrasesAtMarksAndPutsPausesInTheirPlace) {
+    const ShapeCase cases[] = {
+        {"", ""},
+        {"   ", "[]"},
+        {"kot", "[(k o t)]"},
+        {"kot.", "[(k o t)][(_)]"},
+        {"kot ! ", "[(k o t)][(_)]"},
+        {"kot,", "[(k o t)][(,)][]"},
+        {"kot,  ", "[(k o t)][(,)][]"},
+        {"kot. pat", "[(k o t)][(_)][(p a t)]"},
+        {",kot", "[][(,)][(k o t)]"},
+        {"kot?!", "[(k o t)][(_)][][(_)]"},
+        {"a,e.o", "[(a)][(,)][(e)][(_)][(o)]"},
+        // A mark at the very first position does not count as the sentence's end.
+        {".", "[][(_)][]"},
+        {".,", "[][(_)][][(,)][]"},
+        {". .", "[][(_)][][(_)]"},
+        // A sentence-final mark anywhere after the first position: no empty phrase at the end,
+        // even behind a comma.
+        {"kot.pa,", "[(k o t)][(_)][(p a)][(,)]"},
+        // Other marks are ordinary phones of their phrase.
+        {"ko;ta-m", "[(k o)(; t a - m)]"},
+    };
+    for (const ShapeCase& c : cases) EXPECT_EQ(ShapeOfText(c.text), c.shape) << "text \"" << c.text << "\"";
+}
+
+TEST(SyllableGrouping, EndsEachSyllableWithItsVowelAndRunsAcrossWords) {
+    const ShapeCase cases[] = {
+        {"ala", "[(a)(l a)]"},
+        {"kotam", "[(k o)(t a m)]"},
+        {"ptk", "[(p t k)]"},
+        {"aeo", "[(a)(e)(o)]"},
+        {"mama tata", "[(m a)(m a)(t a)(t a)]"},
+        {"kot pot.", "[(k o)(t p o t)][(_)]"},
+        {"tkam jej", "[(t k a)(m j e j)]"},
+    };
+    for (const ShapeCase& c : cases) EXPECT_EQ(ShapeOfText(c.text), c.shape) << "text \"" << c.text << "\"";
+}
+
+struct PhonesCase {
+    std::vector<std::string> symbols;
+    const char* shape;
+};
+
+// A vowel phone is one whose symbol begins with I, a, e, i, o or u: case counts, and the
+// first byte alone decides.
+TEST(SyllableGrouping, TellsVowelsByTheFirstByteOfTheSymbol) {
+    const PhonesCase cases[] = {
+        {{"k", "o~", "t", "I", "m"}, "[(k o~)(t I m)]"},
+        {{"e~", "j", "u", "i", "tS"}, "[(e~)(j u)(i tS)]"},
+        {{"w", "n'", "dz'", "A", "E", "O", "y"}, "[(w n' dz' A E O y)]"},
+        {{"s'", "ix", "N", "u~"}, "[(s' ix)(N u~)]"},
+    };
+    for (const PhonesCase& c : cases) EXPECT_EQ(ShapeOfPhones(c.symbols), c.shape) << "shape " << c.shape;
+}
+
+TEST(PhraseGrouping, MovesThePhonesAndMakesPausesOfTheirOwn) {
+    testing::internal::CaptureStdout();
+    auto sentence = SentenceProbe::AfterTranscribe("ko, t.");
+    testing::internal::GetCapturedStdout();
+    CTransList& list = SentenceProbe::List(*sentence);
+    const CObject* k = list.GetAtIndex(0);
+    const CObject* t = list.GetAtIndex(4);
+    SentenceProbe::SplitPhrases(*sentence);
+
+    ASSERT_EQ(Shape(*sentence), "[(k o)][(,)][(t)][(_)]");
+    EXPECT_EQ(list.GetListAtIndex(0)->GetListAtIndex(0)->GetAtIndex(0), k);
+    EXPECT_EQ(list.GetListAtIndex(2)->GetListAtIndex(0)->GetAtIndex(0), t);
+    for (int g : {1, 3}) {
+        const CObject* pause = list.GetListAtIndex(g)->GetListAtIndex(0)->GetAtIndex(0);
+        EXPECT_EQ(pause->GetRuntimeClass(), &CBrake::classCBrake) << "group " << g;
+        // The pause's own symbol is what shows; the inherited one stays at its default.
+        const auto* brake = static_cast<const CBrake*>(pause);
+        EXPECT_EQ(brake->CTrans::GetSymbol(), CString(" "));
+        EXPECT_EQ(brake->GetDuration(), 80);
+        EXPECT_EQ(brake->GetPitch(), 220);
+    }
+}
+
+}  // namespace

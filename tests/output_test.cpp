@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "output/phone_lines.h"
+#include "output/phoneme_file.h"
+#include "sentence_probe.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<CTrans> Phone(const std::string& symbol, int duration, int pitch) {
+    auto phone = std::make_unique<CTrans>(symbol[0], duration, pitch, 0);
+    phone->SetSymbol(CString(symbol));
+    return phone;
+}
+
+struct LineCase {
+    std::unique_ptr<CTrans> phone;
+    std::vector<std::string> lines;
+};
+
+TEST(PhoneLines, FollowTheFirstByteOfTheSymbol) {
+    LineCase cases[] = {
+        {Phone("a", 80, 220), {"a 80 0 220"}},
+        {Phone("tS", 60, 230), {"tS 60 0 230"}},
+        {Phone("dz'", 85, 180), {"dz' 85 0 180"}},
+        {Phone("e~", -5, 0), {"e~ -5 0 0"}},
+        {Phone("\xA9", 70, 205), {"\xA9 70 0 205"}},
+        // Both pauses are the same 100 ms of silence.
+        {std::make_unique<CBrake>('_'), {"_ 50", "_ 50"}},
+        {std::make_unique<CBrake>(' '), {"_ 50", "_ 50"}},
+        // An ordinary phone is read by its symbol alone; a "_" symbol keeps its whole self.
+        {Phone(" ", 60, 230), {"_ 50", "_ 50"}},
+        {Phone("_x", 60, 230), {"_x 50", "_ 50"}},
+    };
+    for (const LineCase& c : cases) {
+        EXPECT_EQ(PhoneLines(*c.phone), c.lines) << "symbol \"" << c.phone->GetSymbol().Bytes() << "\"";
+    }
+}
+
+// Each test that writes the phoneme file does it in a fresh working directory of its own.
+class InTemporaryDirectory : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "mowa-output-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_directory = pattern;
+        m_previous = fs::current_path();
+        fs::current_path(m_directory);
+    }
+    void TearDown() override {
+        fs::current_path(m_previous);
+        fs::remove_all(m_directory);
+    }
+
+    static std::string FileText() {
+        std::ifstream file(kPhonemeFileName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+private:
+    fs::path m_directory;
+    fs::path m_previous;
+};
+
+struct Output {
+    std::string listing;
+    std::string file;
+    std::string writeMessages;
+};
+
+class SentenceOutput : public InTemporaryDirectory {
+protected:
+    // The listing and the file of a hand-made structure (see SentenceProbe::WithStructure).
+    static Output Of(const std::string& structure) {
+        auto sentence = SentenceProbe::WithStructure(structure, "");
+        Output output;
+        testing::internal::CaptureStdout();
+        sentence->PrintPhones();
+        output.listing = testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+        sentence->WritePho();
+        output.writeMessages = testing::internal::GetCapturedStdout();
+        output.file = FileText();
+        return output;
+    }
+};
+
+struct OutputCase {
+    const char* structure;
+    const char* listing;
+    const char* file;
+};
+
+TEST_F(SentenceOutput, ListsAndWritesEachStructure) {
+    const OutputCase cases[] = {
+        // A final pause: its two silence lines end both, with no closing line.
+        {"(k o)(t a:240)|(_)",
+         "WORDS: 2\n_ 50\n"
+         "k 80 0 220\no 80 0 220\n....................\n"
+         "t 80 0 220\na 80 0 240\n....................\n-----------\n"
+         "_ 50\n_ 50\n....................\n-----------\n",
+         "_ 50\nk 80 0 220\no 80 0 220\nt 80 0 220\na 80 0 240\n_ 50\n_ 50\n"},
+        // An ordinary last phone: one closing silence line.
+        {"(k o t)",
+         "WORDS: 1\n_ 50\nk 80 0 220\no 80 0 220\nt 80 0 220\n....................\n-----------\n_ 50\n",
+         "_ 50\nk 80 0 220\no 80 0 220\nt 80 0 220\n_ 50\n"},
+        // A comma's pause is last: it is not a "_" pause, so the closing line follows.
+        {"(a)|(,)",
+         "WORDS: 2\n_ 50\na 80 0 220\n....................\n-----------\n"
+         "_ 50\n_ 50\n....................\n-----------\n_ 50\n",
+         "_ 50\na 80 0 220\n_ 50\n_ 50\n_ 50\n"},
+        // A group without syllables shows only its hyphens and still counts.
+        {"(a)||(_)",
+         "WORDS: 3\n_ 50\na 80 0 220\n....................\n-----------\n-----------\n"
+         "_ 50\n_ 50\n....................\n-----------\n",
+         "_ 50\na 80 0 220\n_ 50\n_ 50\n"},
+        // No last phone to test: no closing line.
+        {"", "WORDS: 0\n_ 50\n", "_ 50\n"},
+        {"(a)|(,)|",
+         "WORDS: 3\n_ 50\na 80 0 220\n....................\n-----------\n"
+         "_ 50\n_ 50\n....................\n-----------\n-----------\n",
+         "_ 50\na 80 0 220\n_ 50\n_ 50\n"},
+        {"(a)()",
+         "WORDS: 1\n_ 50\na 80 0 220\n....................\n....................\n-----------\n",
+         "_ 50\na 80 0 220\n"},
+        // Bytes above 127 reach the file as they are.
+        {"(\xA9 \x98)", "WORDS: 1\n_ 50\n\xA9 80 0 220\n\x98 80 0 220\n....................\n-----------\n_ 50\n",
+         "_ 50\n\xA9 80 0 220\n\x98 80 0 220\n_ 50\n"},
+    };
+    for (const OutputCase& c : cases) {
+        const Output output = Of(c.structure);
+        EXPECT_EQ(output.listing, c.listing) << "structure " << c.structure;
+        EXPECT_EQ(output.file, c.file) << "structure " << c.structure;
+        EXPECT_EQ(output.writeMessages, "WRITE FINISHED\n") << "structure " << c.structure;
+    }
+}
+
+TEST_F(SentenceOutput, WritingAgainLeavesOnlyTheNewSentence) {
+    Of("(m a)(m a)(t a)(t a)|(_)");
+    EXPECT_EQ(Of("(o)").file, "_ 50\no 80 0 220\n_ 50\n");
+}
+
+TEST_F(SentenceOutput, AnEmptyLineListsNoGroupAndWritesOneSilence) {
+    testing::internal::CaptureStdout();
+    CSentence sentence(CString(""));
+    sentence.PrintPhones();
+    sentence.WritePho();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "NUMBERS\nWORDS: 0\n_ 50\nWRITE FINISHED\n");
+    EXPECT_EQ(FileText(), "_ 50\n");
+}
+
+class PhonemeFileFailure : public InTemporaryDirectory {};
+
+struct FailureCase {
+    const char* name;
+    void (*makeUnwritable)();
+    const char* message;
+};
+
+TEST_F(PhonemeFileFailure, IsRaisedAndNeverReportedAsFinished) {
+    const FailureCase cases[] = {
+        {"a directory", [] { fs::create_directory(kPhonemeFileName); }, "cannot write fonik.pho: Is a directory"},
+        {"a full device", [] { fs::create_symlink("/dev/full", kPhonemeFileName); },
+         "cannot write fonik.pho: No space left on device"},
+        {"a missing folder", [] { fs::create_symlink("missing/fonik.pho", kPhonemeFileName); },
+         "cannot write fonik.pho: No such file or directory"},
+    };
+    for (const FailureCase& c : cases) {
+        fs::remove_all(kPhonemeFileName);
+        c.makeUnwritable();
+        auto sentence = SentenceProbe::WithStructure("(k o t)|(_)", "kot.");
+        testing::internal::CaptureStdout();
+        try {
+            sentence->WritePho();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const PhonemeFileError& error) {
+            EXPECT_STREQ(error.what(), c.message) << c.name;
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name;
+    }
+}
+
+}  // namespace
