@@ -22,6 +22,10 @@ CSentence::CSentence(CString line, Stage last) : m_text(std::move(line)) {
         &CSentence::ElideL,
         &CSentence::Transcribe,
         &CSentence::SplitPhrases,
+        &CSentence::SplitNasals,
+        &CSentence::SetDurations,
+        &CSentence::SetStress,
+        &CSentence::SetIntonation,
     };
     for (Stage stage : kPipeline) {
         (this->*stage)();

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "sentence_probe.h"
+
+namespace {
+
+std::unique_ptr<CSentence> Whole(const std::string& line) {
+    testing::internal::CaptureStdout();
+    auto sentence = SentenceProbe::After(nullptr, line);
+    testing::internal::GetCapturedStdout();
+    return sentence;
+}
+
+int LowestPitch(CSentence& sentence) {
+    int lowest = INT_MAX;
+    for (CObject* group : SentenceProbe::List(sentence)) {
+        for (CObject* syllable : *static_cast<CTransList*>(group)) {
+            for (CObject* phone : *static_cast<CTransList*>(syllable)) {
+                lowest = std::min(lowest, static_cast<CTrans*>(phone)->GetPitch());
+            }
+        }
+    }
+    return lowest;
+}
+
+TEST(ProsodyPipeline, TimesAndPitchesAStatement) {
+    auto sentence = Whole("Kot pije.");
+    EXPECT_EQ(SentenceProbe::Timings(*sentence), "(k:60/220 o:70/220)(t:60/220 p:60/230 i:70/240)(j:80/205 e:70/180)|(_:80/220)");
+}
+
+TEST(ProsodyPipeline, SplitNasalsTakeTheirDurationsAndStress) {
+    auto sentence = Whole("r\xA9ka z\xA9" "by.");  // ręka zęby.
+    EXPECT_EQ(SentenceProbe::Timings(*sentence),
+              "(r:80/220 e:70/220 N:80/220)(k:60/220 a:70/220)(z:65/220 e:70/230 m:85/240)(b:60/205 I:70/180)|(_:80/220)");
+}
+
+// Commas make the counted phones far fewer than the walk, and long lines make long walks.
+TEST(ProsodyPipeline, NoPitchFallsBelowOneHundredHertz) {
+    std::string longQuestion;
+    while (longQuestion.size() < 3980) longQuestion += "kotamamakota, ";
+    const std::string lines[] = {
+        "kotamamakota, ala?",
+        "Idziesz do domu, tak?",
+        longQuestion + "ala?",
+        std::string(3998, 'a') + "?",
+        std::string(3998, '9') + "!",
+        std::string(3998, '9') + ".",
+    };
+    for (const std::string& line : lines) {
+        auto sentence = Whole(line);
+        EXPECT_GE(LowestPitch(*sentence), 100) << line.substr(0, 40);
+    }
+}
+
+}  // namespace
