@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/line_reader.h"
+#include "output/phoneme_file.h"
 #include "platform/console.h"
 #include "platform/mbrplay.h"
 #include "platform/winapp.h"
@@ -11,14 +12,45 @@
 
 namespace {
 
+constexpr int kExitSpoken = 0;
 constexpr int kExitFrameworkFailed = 1;
+constexpr int kExitPhonemeFileFailed = 2;
+constexpr int kExitSpeechFailed = 3;
 constexpr int kExitVoiceMissing = -1;
+
 constexpr const char* kVoice = "pl1";
+// A phoneme file, played to the end, on the sound card, with unknown diphones as silence.
+constexpr int kPlayFlags = MBR_PLAY_FILE | MBR_PLAY_WAIT | MBR_PLAY_AUDIO_OUT | MBR_PLAY_SKIP_UNKNOWN_DIPHONES;
+static_assert(kPlayFlags == 0x71);
+
+constexpr int kErrorTextSize = 200;
+
+std::string LastPlayerError() {
+    char text[kErrorTextSize];
+    MBR_LastError(text, kErrorTextSize);
+    return text;
+}
 
 void PrintBanner() {
     ConsoleLine("+------------------------------------------+");
     ConsoleLine("|                   WITAM                  |");
     ConsoleLine("+------------------------------------------+");
+}
+
+// Lists the sentence, writes its phoneme file and speaks it; the voice is loaded.
+int Speak(const CSentence& sentence) {
+    sentence.PrintPhones();
+    try {
+        sentence.WritePho();
+    } catch (const PhonemeFileError& error) {
+        std::cerr << "mowa: " << error.what() << '\n';
+        return kExitPhonemeFileFailed;
+    }
+    if (MBR_Play(kPhonemeFileName, kPlayFlags, nullptr, nullptr) < 0) {
+        std::cerr << "cannot speak: " << LastPlayerError() << '\n';
+        return kExitSpeechFailed;
+    }
+    return kExitSpoken;
 }
 
 }  // namespace
@@ -31,9 +63,7 @@ int RunDialogue(std::istream& in, const char* commandLine) {
     PrintBanner();
 
     if (MBR_SetDatabase(kVoice) < 0) {
-        char errorText[200];
-        MBR_LastError(errorText, sizeof errorText);
-        ConsoleLine(std::string("Blad Mbrplay: ") + errorText);
+        ConsoleLine("Blad Mbrplay: " + LastPlayerError());
         return kExitVoiceMissing;
     }
 
@@ -44,7 +74,9 @@ int RunDialogue(std::istream& in, const char* commandLine) {
                   << kMaxLineBytes << " are used\n";
     }
 
-    CSentence sentence(CString(line.bytes));
+    // The voice is released before the sentence goes.
+    const CSentence sentence{CString(line.bytes)};
+    const int status = Speak(sentence);
     MBR_MBRUnload();
-    return 0;
+    return status;
 }
