@@ -61,6 +61,7 @@ struct RunOptions {
     std::vector<std::string> unset;          // settings to remove
     std::filesystem::path workDir;           // the program's working directory; must exist
     std::string program = MOWA_BINARY;
+    std::vector<std::string> args;
 };
 
 inline ProcessResult RunProgram(const RunOptions& options) {
@@ -85,7 +86,11 @@ inline ProcessResult RunProgram(const RunOptions& options) {
     envp.push_back(nullptr);
 
     const std::string program = std::filesystem::absolute(options.program).string();
-    std::vector<char*> argv{const_cast<char*>(program.c_str()), nullptr};
+    std::vector<std::string> words{program};
+    words.insert(words.end(), options.args.begin(), options.args.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
