@@ -63,7 +63,8 @@ int RunDialogue(std::istream& in, const char* commandLine) {
     PrintBanner();
 
     if (MBR_SetDatabase(kVoice) < 0) {
-        ConsoleLine("Blad Mbrplay: " + LastPlayerError());
+        // The library's text may quote a path in the user's own encoding: it goes out as it is.
+        std::cout << "Blad Mbrplay: " << LastPlayerError() << std::endl;
         return kExitVoiceMissing;
     }
 

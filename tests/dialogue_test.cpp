@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 
+#include "console/dialogue.h"
 #include "process_runner.h"
 
 namespace {
@@ -66,6 +68,15 @@ TEST_F(Dialogue, EmptyInputIsAnEmptySentence) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out.rfind(kBanner + kPrompt + "NUMBERS\n", 0), 0u) << run.out;
     }
+}
+
+// The test program has no application object, so the framework cannot start.
+TEST(DialogueStart, EndsWithStatusOneWhenTheFrameworkCannotStart) {
+    std::istringstream in("Kot pije.\n");
+    testing::internal::CaptureStdout();
+    const int status = RunDialogue(in, "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Fatal Error: MFC initialization failed\n");
+    EXPECT_EQ(status, 1);
 }
 
 }  // namespace
