@@ -37,7 +37,8 @@ void CTransList::Serialize(CArchive& archive) {
         for (std::int32_t i = 0; i < count; ++i) {
             auto phone = std::make_unique<CTrans>();
             phone->Serialize(archive);
-            AddTail(phone.release());
+            AddTail(phone.get());
+            phone.release();
         }
     }
 }

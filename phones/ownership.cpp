@@ -1,9 +1,5 @@
 #include "phones/ownership.h"
 
-#include <memory>
-
-#include "phones/translist.h"
-
 void DestroyContents(CTransList& list) {
     while (!list.IsEmpty()) {
         std::unique_ptr<CObject> element(list.RemoveTail());

@@ -1,6 +1,8 @@
 #pragma once
 
-class CTransList;
+#include <memory>
+
+#include "phones/translist.h"
 
 // Deletes every element reachable from a list (nested lists and their elements included) and
 // empties it. Lists hold their elements without owning them; the owner of a structure calls this.
@@ -17,3 +19,12 @@ public:
 private:
     CTransList& m_list;
 };
+
+// A list on the heap that owns its contents, nested lists included, until it is released.
+struct DestroyWithContents {
+    void operator()(CTransList* list) const {
+        DestroyContents(*list);
+        delete list;
+    }
+};
+using OwnedList = std::unique_ptr<CTransList, DestroyWithContents>;

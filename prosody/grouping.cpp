@@ -7,15 +7,6 @@
 
 namespace {
 
-// A list that owns what it holds, nested lists included, until it is handed on.
-struct DestroyWithContents {
-    void operator()(CTransList* list) const {
-        DestroyContents(*list);
-        delete list;
-    }
-};
-using OwnedList = std::unique_ptr<CTransList, DestroyWithContents>;
-
 OwnedList NewList() { return OwnedList(new CTransList); }
 
 void Append(CTransList& list, OwnedList element) {
