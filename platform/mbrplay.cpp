@@ -155,6 +155,23 @@ bool IsWarning(std::string_view line) {
                       [](char expected, char c) { return expected == std::tolower(static_cast<unsigned char>(c)); });
 }
 
+// Control bytes in caret notation (^M for a carriage return). The engine quotes the phoneme
+// line it choked on, which may hold any byte of the typed text, and the reason must stay one
+// line that a terminal shows as it is.
+std::string Visible(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            shown += '^';
+            shown += static_cast<char>(byte ^ 0x40);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 // The engine's own reason for failing. Its warnings come first and its fatal message may be
 // followed by lines of advice, so the reason is the first line that is not a warning.
 std::string EngineReason(std::string_view messages) {
@@ -167,8 +184,9 @@ std::string EngineReason(std::string_view messages) {
         reason = line;
         if (!IsWarning(line)) break;
     }
-    if (reason.size() > kQuotedMessageRoom) return std::string(reason.substr(0, kQuotedMessageRoom - 3)) + "...";
-    return std::string(reason);
+    const std::string shown = Visible(reason);
+    if (shown.size() > kQuotedMessageRoom) return shown.substr(0, kQuotedMessageRoom - 3) + "...";
+    return shown;
 }
 
 std::string DescribeEnd(int status) {

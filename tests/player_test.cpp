@@ -716,6 +716,8 @@ TEST_F(PlayerFailures, AnEngineThatFailsIsReportedWithItsReason) {
         {"killed by a signal", Sh("echo 'about to die' >&2; kill -KILL $$"),
          "(killed by signal 9, Killed): about to die"},
         {"silent failure", Sh("exit 4"), "(exit status 4)"},
+        {"control bytes in the reason", Sh("printf 'Fatal error in line:\\r 80\\033[2J\\tx\\n' >&2; exit 1"),
+         "(exit status 1): Fatal error in line:^M 80^[[2J^Ix"},
         {"output that is not audio", Sh("echo hello"), "gave unusable audio: its output is not Sun .au audio"},
         {"no output at all", Sh("exit 0"),
          "gave no audio: its output ended after 0 bytes, before the end of the .au header"},
