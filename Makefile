@@ -1,10 +1,12 @@
 # The front door: `make run` speaks a sentence, `make test` checks everything.
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build run test test-normal test-sanitize bench clean
+.PHONY: all deps build run test test-normal test-sanitize bench fuzz clean
 
 all: build
 
@@ -36,5 +38,25 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS) --target mowa_bench
 	$(BUILD)/mowa_bench
 
+# Each fuzzer runs FUZZ_SECONDS on its scratch corpus (the committed seeds plus what earlier runs
+# found); a crash, leak, timeout or sanitizer report fails the target and leaves the input in
+# $(FUZZ_BUILD) as crash-*, leak-* or timeout-*. The sentence fuzzer changes directory as it
+# starts, so every path a fuzzer gets is absolute.
+FUZZ_OUT   = $(abspath $(FUZZ_BUILD))
+FUZZ_FLAGS = -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -close_fd_mask=1 -print_final_stats=1
+define run_fuzzer
+	rm -rf $(FUZZ_OUT)/tmp
+	mkdir -p $(FUZZ_OUT)/corpus-$(1) $(FUZZ_OUT)/tmp
+	cp tests/fuzz/seeds/$(1)/* $(FUZZ_OUT)/corpus-$(1)/
+	TMPDIR=$(FUZZ_OUT)/tmp $(FUZZ_OUT)/tests/fuzz/$(1)_fuzz $(FUZZ_FLAGS) $(2) \
+		-artifact_prefix=$(FUZZ_OUT)/ $(FUZZ_OUT)/corpus-$(1)
+endef
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DMOWA_FUZZ=ON -DMOWA_BENCH=OFF $(CMAKE_ARGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target sentence_fuzz archive_fuzz
+	$(call run_fuzzer,sentence,-max_len=3999)
+	$(call run_fuzzer,archive,-max_len=4096)
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
