@@ -51,6 +51,9 @@ TypedLine ReadTypedLine(std::istream& in) {
         raw.pop_back();
     }
 
+    // The phoneme file separates its fields by white space, so these must not reach a symbol.
+    std::replace_if(raw.begin(), raw.end(), [](char c) { return c == '\t' || c == '\v' || c == '\f' || c == '\r'; }, ' ');
+
     std::optional<std::string> converted;
     if (!IsAscii(raw)) converted = Utf8ToCp852(raw, ' ');
     line.bytes = converted ? std::move(*converted) : std::move(raw);

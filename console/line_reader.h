@@ -12,7 +12,8 @@ struct TypedLine {
 };
 
 // Reads one line as the console delivers it: up to the newline (consumed), or the end of input.
-// A carriage return before the line end is part of the line end; a NUL byte ends the line.
+// A carriage return before the line end is part of the line end; a NUL byte ends the line; a
+// tab, vertical tab, form feed or stray carriage return separates words as a space does.
 // A well-formed UTF-8 line with non-ASCII characters is converted to code page 852 (a character
 // the code page lacks becomes a space); any other line is taken byte for byte. Then the line is
 // cut to kMaxLineBytes.

@@ -21,6 +21,7 @@ TEST(LineReader, TakesTheLineAsTheConsoleWouldDeliverIt) {
         {"empty line", "\n", "", false},
         {"no input", "", "", false},
         {"carriage return", "Kot.\r\n", "Kot.", false},
+        {"white space is a space", "Kot\tpije\v\fmleko\rdzi\r\n", "Kot pije  mleko dzi", false},
         {"NUL ends the line", std::string("ab\0cd\n", 6), "ab", false},
         {"UTF-8 becomes 852", "\xC5\xBC\xC3\xB3\xC5\x82w \xC4\x85\n", "\xBE\xA2\x88w \xA5", false},
         {"UTF-8 capitals", "\xC5\x81\xC3\x93\x44\xC5\xB9\n", "\x9D\xE0" "D\x8D", false},
