@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "bench/polish_text.h"
+#include "process_runner.h"
+
+// Whole runs of the normal build under valgrind's memcheck, which sees what the sanitizer build
+// cannot: the uninstrumented program with its real allocator, and reads of uninitialised memory.
+namespace {
+
+namespace fs = std::filesystem;
+
+// Memcheck's status for an invalid access or a definite or indirect leak; mowa never exits so.
+constexpr int kMemcheckError = 99;
+
+fs::path FindOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
+}
+
+class Memcheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+#ifdef MOWA_SANITIZED
+        GTEST_SKIP() << "the program is built with sanitizers, which valgrind cannot run";
+#endif
+        valgrind = FindOnPath("valgrind");
+        if (valgrind.empty()) GTEST_SKIP() << "valgrind is not on PATH";
+        // The runner passes no arguments, so a script hands the program to valgrind.
+        const fs::path wrapper = dir.path() / "mowa-under-memcheck";
+        WriteFile(wrapper, "#!/bin/sh\nexec '" + valgrind.string() + "' --quiet --error-exitcode=" +
+                               std::to_string(kMemcheckError) +
+                               " --leak-check=full --errors-for-leak-kinds=definite,indirect --trace-children=no '" +
+                               fs::absolute(MOWA_BINARY).string() + "'\n");
+        fs::permissions(wrapper, fs::perms::owner_all);
+        options.program = wrapper.string();
+        options.workDir = dir.path();
+        options.set["MBRPLAY_WAV"] = (dir.path() / "speech.wav").string();
+    }
+
+    TempDir dir;
+    fs::path valgrind;
+    RunOptions options;
+};
+
+TEST_F(Memcheck, ALongPolishSentenceRunsCleanly) {
+    options.input = PolishText(3999) + "\n";
+    const ProcessResult run = RunProgram(options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_GT(fs::file_size(dir.path() / "speech.wav"), 44u);
+}
+
+// The error paths leave early, with the sentence and the player's resources still to release.
+TEST_F(Memcheck, FailingRunsReleaseEverything) {
+    struct Case {
+        const char* name;
+        const char* device;  // empty: the WAV file
+        bool phonemeFileBlocked;
+        int status;
+    };
+    const Case cases[] = {
+        {"no sound device", "nonexistent-device", false, 3},
+        {"fonik.pho cannot be written", "", true, 2},
+    };
+    options.input = PolishText(500) + "\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir work;
+        RunOptions run = options;
+        run.workDir = work.path();
+        if (*c.device) {
+            run.set.erase("MBRPLAY_WAV");
+            run.set["MBRPLAY_DEVICE"] = c.device;
+        }
+        if (c.phonemeFileBlocked) fs::create_directory(work.path() / "fonik.pho");
+        const ProcessResult result = RunProgram(run);
+        EXPECT_EQ(result.status, c.status) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+}
+
+}  // namespace
