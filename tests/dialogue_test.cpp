@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -30,6 +31,43 @@ TEST_F(Dialogue, GreetsPromptsAndExpandsDigits) {
     const ProcessResult run = Run("Kot pije.\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind(kBanner + kPrompt + "NUMBERS\n", 0), 0u) << run.out;
+}
+
+// Reads a little-endian field of a WAV header.
+uint32_t LittleEndian(const std::string& bytes, size_t at, size_t size) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < size; ++i) value |= uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    return value;
+}
+
+// The milliseconds a phoneme file asks for: every line's second field.
+int PhonemeFileMilliseconds(const std::string& pho) {
+    std::istringstream lines(pho);
+    int total = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string symbol;
+        int duration = 0;
+        if (fields >> symbol >> duration) total += duration;
+    }
+    return total;
+}
+
+TEST_F(Dialogue, SpeaksTheWholeFileIntoAWav) {
+    RunOptions options;
+    options.set["MBRPLAY_WAV"] = (dir.path() / "out.wav").string();
+    const ProcessResult run = Run("Kot pije.\n", options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string wav = ReadFile(dir.path() / "out.wav");
+    ASSERT_GE(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(LittleEndian(wav, 22, 2), 1u) << "channels";
+    EXPECT_EQ(LittleEndian(wav, 24, 4), 16000u) << "sample rate";
+    EXPECT_EQ(LittleEndian(wav, 34, 2), 16u) << "bits per sample";
+    const double spokenMs = LittleEndian(wav, 40, 4) / 2 / 16.0;
+    const int askedMs = PhonemeFileMilliseconds(ReadFile(dir.path() / "fonik.pho"));
+    EXPECT_EQ(askedMs, 50 + 60 + 70 + 60 + 60 + 70 + 80 + 70 + 50 + 50);
+    EXPECT_NEAR(spokenMs, askedMs, askedMs * 0.1);
 }
 
 TEST_F(Dialogue, MissingVoiceEndsBeforeThePrompt) {
