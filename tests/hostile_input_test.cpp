@@ -50,8 +50,11 @@ std::string Cp852(const std::string& utf8) { return Utf8ToCp852(utf8, '?').value
 class HostileInput : public ::testing::Test {
 protected:
     // One run in the test's directory, spoken into a WAV file there unless the options name a
-    // sound device.
+    // sound device. What an earlier run of the test wrote is gone first, so that it cannot stand
+    // in for this one's.
     ProcessResult Run(const std::string& input, RunOptions options = {}) {
+        fs::remove(Wav());
+        if (fs::is_regular_file(PhonemeFilePath())) fs::remove(PhonemeFilePath());
         options.input = input;
         options.workDir = dir.path();
         options.set.emplace("LC_ALL", "C");
@@ -69,7 +72,8 @@ protected:
     }
 
     fs::path Wav() const { return dir.path() / "speech.wav"; }
-    std::string PhonemeFile() const { return ReadFile(dir.path() / "fonik.pho"); }
+    fs::path PhonemeFilePath() const { return dir.path() / "fonik.pho"; }
+    std::string PhonemeFile() const { return ReadFile(PhonemeFilePath()); }
     bool Spoke() const { return fs::exists(Wav()) && fs::file_size(Wav()) > 44; }
 
     TempDir dir;
@@ -162,7 +166,7 @@ TEST_F(HostileInput, AMissingVoiceOrEngineEndsAfterTheBannerAndTouchesNothing) {
         EXPECT_TRUE(StartsWith(run.out, kStart.substr(0, kStart.find("Wpisz")) + "Blad Mbrplay: ")) << run.out;
         EXPECT_EQ(LineCount(run.out), 4) << run.out;
         EXPECT_EQ(run.err, "");
-        EXPECT_FALSE(fs::exists(dir.path() / "fonik.pho"));
+        EXPECT_FALSE(fs::exists(PhonemeFilePath()));
         EXPECT_FALSE(fs::exists(Wav()));
     }
 }
@@ -180,7 +184,7 @@ TEST_F(HostileInput, AMissingSoundDeviceIsOneLineAfterTheWholeListing) {
 }
 
 TEST_F(HostileInput, APhonemeFileThatCannotBeWrittenIsOneLineAndNothingIsSpoken) {
-    fs::create_directory(dir.path() / "fonik.pho");
+    fs::create_directory(PhonemeFilePath());
     const ProcessResult run = Run("Kot pije.\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "mowa: cannot write fonik.pho: Is a directory\n");
