@@ -37,14 +37,10 @@ protected:
 #endif
         valgrind = FindOnPath("valgrind");
         if (valgrind.empty()) GTEST_SKIP() << "valgrind is not on PATH";
-        // The runner passes no arguments, so a script hands the program to valgrind.
-        const fs::path wrapper = dir.path() / "mowa-under-memcheck";
-        WriteFile(wrapper, "#!/bin/sh\nexec '" + valgrind.string() + "' --quiet --error-exitcode=" +
-                               std::to_string(kMemcheckError) +
-                               " --leak-check=full --errors-for-leak-kinds=definite,indirect --trace-children=no '" +
-                               fs::absolute(MOWA_BINARY).string() + "'\n");
-        fs::permissions(wrapper, fs::perms::owner_all);
-        options.program = wrapper.string();
+        options.program = valgrind.string();
+        options.args = {"--quiet", "--error-exitcode=" + std::to_string(kMemcheckError), "--leak-check=full",
+                        "--errors-for-leak-kinds=definite,indirect", "--trace-children=no",
+                        fs::absolute(MOWA_BINARY).string()};
         options.workDir = dir.path();
         options.set["MBRPLAY_WAV"] = (dir.path() / "speech.wav").string();
     }
