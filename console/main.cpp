@@ -5,7 +5,7 @@
 #include "platform/winapp.h"
 
 // The framework's single application object.
-CWinApp theApp("mowa");
+CWinApp theApp;
 
 int main(int argc, char** argv) {
     std::string commandLine;

@@ -11,9 +11,6 @@
 // capitals of code page 852 map to their 852 small letters (0xA5 stays the table's 0xB9).
 unsigned char LowerCaseByte(unsigned char byte);
 
-// The Unicode character of an 852 byte.
-char32_t Cp852ToUnicode(unsigned char byte);
-
 // The 852 byte of a Unicode character, or nothing when the code page lacks it.
 std::optional<unsigned char> UnicodeToCp852(char32_t character);
 
@@ -23,6 +20,3 @@ std::optional<std::string> Utf8ToCp852(std::string_view utf8, char missing);
 
 // Encodes 852 bytes as UTF-8.
 std::string Cp852ToUtf8(std::string_view bytes);
-
-// Appends the UTF-8 form of a character (a surrogate or an out-of-range value becomes U+FFFD).
-void AppendUtf8(std::string& out, char32_t character);

@@ -34,8 +34,6 @@ CString& CString::operator+=(const CString& text) {
     return *this;
 }
 
-int CString::Compare(const CString& other) const { return m_bytes.compare(other.m_bytes); }
-
 int CString::CompareNoCase(const CString& other) const {
     const auto fold = [](char c) {
         return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);

@@ -29,9 +29,8 @@ public:
     CString& operator+=(char byte);
     CString& operator+=(const CString& text);
 
-    // Byte-wise comparison: negative, zero or positive.
-    int Compare(const CString& other) const;
-    // The same, with the ASCII letters A-Z taken as a-z; other bytes must match exactly.
+    // Byte-wise comparison, negative, zero or positive, with the ASCII letters A-Z taken as
+    // a-z; other bytes must match exactly.
     int CompareNoCase(const CString& other) const;
 
     // Lowercases in place with the system's case table (see codepage.h).

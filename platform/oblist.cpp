@@ -55,12 +55,6 @@ void CObList::RemoveAll() {
     ForgetFound();
 }
 
-CObject* CObList::GetNext(POSITION& pos) const {
-    CNode* node = pos;
-    pos = node->next;
-    return node->data;
-}
-
 CObList::POSITION CObList::FindIndex(int index) const {
     if (index < 0 || index >= m_count) return nullptr;
     // Start from whichever known node is nearest: head, tail or the one found last.

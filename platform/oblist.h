@@ -45,9 +45,6 @@ public:
     void RemoveAll();
 
     POSITION GetHeadPosition() const { return m_head; }
-    POSITION GetTailPosition() const { return m_tail; }
-    // The element at pos; pos moves to the next node (null after the tail).
-    CObject* GetNext(POSITION& pos) const;
     CObject* GetAt(POSITION pos) const { return pos->data; }
 
     // The position of the element at index, or null when the index is out of range.

@@ -12,16 +12,14 @@ CWinApp*& TheApp() {
 
 }  // namespace
 
-CWinApp::CWinApp(const char* appName) : m_appName(appName) { TheApp() = this; }
+CWinApp::CWinApp() { TheApp() = this; }
 
 CWinApp::~CWinApp() { TheApp() = nullptr; }
 
 CWinApp* AfxGetApp() { return TheApp(); }
 
-bool AfxWinInit(HINSTANCE, HINSTANCE, const char* commandLine, int) {
-    CWinApp* app = AfxGetApp();
-    if (!app) return false;
-    app->m_commandLine = commandLine ? commandLine : "";
+bool AfxWinInit(HINSTANCE, HINSTANCE, const char*, int) {
+    if (!AfxGetApp()) return false;
     std::setlocale(LC_CTYPE, "");
     return true;
 }
