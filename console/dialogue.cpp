@@ -43,7 +43,8 @@ int Speak(const CSentence& sentence) {
     try {
         sentence.WritePho();
     } catch (const PhonemeFileError& error) {
-        std::cerr << "mowa: " << error.what() << '\n';
+        std::cerr << "mowa: " << error.what() << "; run mowa in a directory where " << kPhonemeFileName
+                  << " can be written\n";
         return kExitPhonemeFileFailed;
     }
     if (MBR_Play(kPhonemeFileName, kPlayFlags, nullptr, nullptr) < 0) {

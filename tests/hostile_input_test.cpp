@@ -187,7 +187,8 @@ TEST_F(HostileInput, APhonemeFileThatCannotBeWrittenIsOneLineAndNothingIsSpoken)
     fs::create_directory(PhonemeFilePath());
     const ProcessResult run = Run("Kot pije.\n");
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "mowa: cannot write fonik.pho: Is a directory\n");
+    EXPECT_EQ(run.err,
+              "mowa: cannot write fonik.pho: Is a directory; run mowa in a directory where fonik.pho can be written\n");
     EXPECT_TRUE(StartsWith(run.out, kStart)) << run.out;
     EXPECT_EQ(run.out.find("WRITE FINISHED"), std::string::npos) << run.out;
     EXPECT_FALSE(fs::exists(Wav()));
