@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "phones/trans.h"
+#include "prosody/syllables.h"
 
 namespace {
 
@@ -35,15 +36,9 @@ void SetClassDuration(CTrans& phone) {
 }  // namespace
 
 void CSentence::SetDurations() {
-    for (int g = 0; g < m_list.GetCount(); ++g) {
-        const CTransList* group = m_list.GetListAtIndex(g);
-        if (!group) continue;
-        for (int s = 0; s < group->GetCount(); ++s) {
-            const CTransList* syllable = group->GetListAtIndex(s);
-            if (!syllable) continue;
-            for (int p = 0; p < syllable->GetCount(); ++p) {
-                if (CTrans* phone = syllable->GetTransAtIndex(p)) SetClassDuration(*phone);
-            }
+    ForEachSyllable(m_list, [](const CTransList& syllable) {
+        for (CObject* element : syllable) {
+            if (auto* phone = dynamic_cast<CTrans*>(element)) SetClassDuration(*phone);
         }
-    }
+    });
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "phones/trans.h"
+#include "prosody/syllables.h"
 
 namespace {
 
@@ -42,26 +43,20 @@ std::unique_ptr<CTrans> MakeConsonant(const CString& symbol) {
     return consonant;
 }
 
-}  // namespace
-
 // The syllable's count is read afresh at every step: after a split the walk steps onto the new
 // consonant, which matches no row, and goes on with the phone that followed the vowel.
-void CSentence::SplitNasals() {
-    for (int g = 0; g < m_list.GetCount(); ++g) {
-        const CTransList* group = m_list.GetListAtIndex(g);
-        if (!group) continue;
-        for (int s = 0; s < group->GetCount(); ++s) {
-            CTransList* syllable = group->GetListAtIndex(s);
-            if (!syllable) continue;
-            for (int p = 0; p < syllable->GetCount(); ++p) {
-                CTrans* phone = syllable->GetTransAtIndex(p);
-                const NasalSplit* split = phone ? FindSplit(phone->GetSymbol()) : nullptr;
-                if (!split) continue;
-                phone->SetSymbol(split->vowel);
-                std::unique_ptr<CTrans> consonant = MakeConsonant(split->consonant);
-                syllable->InsertAfterIndex(p, consonant.get());
-                consonant.release();
-            }
-        }
+void SplitNasalsIn(CTransList& syllable) {
+    for (int p = 0; p < syllable.GetCount(); ++p) {
+        CTrans* phone = syllable.GetTransAtIndex(p);
+        const NasalSplit* split = phone ? FindSplit(phone->GetSymbol()) : nullptr;
+        if (!split) continue;
+        phone->SetSymbol(split->vowel);
+        std::unique_ptr<CTrans> consonant = MakeConsonant(split->consonant);
+        syllable.InsertAfterIndex(p, consonant.get());
+        consonant.release();
     }
 }
+
+}  // namespace
+
+void CSentence::SplitNasals() { ForEachSyllable(m_list, SplitNasalsIn); }
