@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +12,7 @@
 #include "phones/trans.h"
 #include "phones/translist.h"
 #include "platform/archive.h"
+#include "test_files.h"
 
 namespace {
 
@@ -391,29 +390,10 @@ TEST(Archive, OperationsAgainstTheDirectionRaise) {
     EXPECT_EQ(stream.Bytes(), Int32(5));
 }
 
-// A directory of its own under the system's temporary directory, removed with what it holds.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mowa-archive-XXXXXX").string();
-        if (mkdtemp(pattern.data())) m_path = pattern;
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 TEST(Archive, FileRoundTrip) {
-    const TemporaryDirectory directory;
-    ASSERT_FALSE(directory.Path().empty());
-    const std::string path = (directory.Path() / "phones.bin").string();
+    const TempDir directory;
+    ASSERT_FALSE(directory.path().empty());
+    const std::string path = (directory.path() / "phones.bin").string();
 
     CTransList original;
     const OwnedContents ownsOriginal(original);
@@ -444,9 +424,9 @@ TEST(Archive, FileRoundTrip) {
 }
 
 TEST(Archive, FileThatCannotBeOpenedOrWritten) {
-    const TemporaryDirectory directory;
-    ASSERT_FALSE(directory.Path().empty());
-    EXPECT_EQ(FileByteStream::Open((directory.Path() / "missing").string(), FileByteStream::forReading), nullptr);
+    const TempDir directory;
+    ASSERT_FALSE(directory.path().empty());
+    EXPECT_EQ(FileByteStream::Open((directory.path() / "missing").string(), FileByteStream::forReading), nullptr);
 
     const auto full = FileByteStream::Open("/dev/full", FileByteStream::forWriting);
     if (!full) GTEST_SKIP() << "no /dev/full";

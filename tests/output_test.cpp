@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +8,7 @@
 #include "output/phone_lines.h"
 #include "output/phoneme_file.h"
 #include "sentence_probe.h"
+#include "test_files.h"
 
 namespace {
 
@@ -50,24 +48,15 @@ TEST(PhoneLines, FollowTheFirstByteOfTheSymbol) {
 class InTemporaryDirectory : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "mowa-output-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_directory = pattern;
         m_previous = fs::current_path();
-        fs::current_path(m_directory);
+        fs::current_path(m_directory.path());
     }
-    void TearDown() override {
-        fs::current_path(m_previous);
-        fs::remove_all(m_directory);
-    }
+    void TearDown() override { fs::current_path(m_previous); }
 
-    static std::string FileText() {
-        std::ifstream file(kPhonemeFileName, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
+    static std::string FileText() { return ReadFile(kPhonemeFileName); }
 
 private:
-    fs::path m_directory;
+    TempDir m_directory;
     fs::path m_previous;
 };
 

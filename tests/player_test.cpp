@@ -13,8 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -24,6 +22,7 @@
 
 #include "platform/au_stream.h"
 #include "platform/mbrplay.h"
+#include "test_files.h"
 
 namespace {
 
@@ -48,16 +47,6 @@ std::string LastError() {
     return text;
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary);
-    out << content;
-    if (!out) throw std::runtime_error("cannot write " + path.string());
-}
 
 std::string Sh(const std::string& body) { return "#!/bin/sh\n" + body + "\n"; }
 
@@ -187,25 +176,6 @@ bool NoChildLeft() {
     return waitpid(-1, &status, WNOHANG) == -1 && errno == ECHILD;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/mowa-player-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 // Puts the named environment settings back as they were.
 class SavedEnvironment {
 public:
@@ -289,7 +259,7 @@ protected:
     }
     void TearDown() override { MBR_MBRUnload(); }
 
-    fs::path Dir() const { return dir_.Path(); }
+    fs::path Dir() const { return dir_.path(); }
 
     fs::path PhonemeFile(const std::string& content, const std::string& name = "fonik.pho") const {
         WriteFile(Dir() / name, content);
