@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "polish_text.h"
+#include "tests/support/polish_text.h"
 #include "text/sentence.h"
 
 namespace {

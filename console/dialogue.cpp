@@ -6,7 +6,7 @@
 #include "console/line_reader.h"
 #include "output/phoneme_file.h"
 #include "platform/console.h"
-#include "platform/mbrplay.h"
+#include "mbrplay/mbrplay.h"
 #include "platform/winapp.h"
 #include "text/sentence.h"
 

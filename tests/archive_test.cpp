@@ -12,7 +12,7 @@
 #include "phones/trans.h"
 #include "phones/translist.h"
 #include "platform/archive.h"
-#include "test_files.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

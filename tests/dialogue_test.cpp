@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/dialogue.h"
-#include "process_runner.h"
+#include "tests/support/process_runner.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "sentence_probe.h"
+#include "tests/support/sentence_probe.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "process_runner.h"
+#include "tests/support/process_runner.h"
 
 // Whole runs pinned byte for byte: for each tests/golden/NAME.in (the typed input), the program's
 // standard output must be NAME.out and the phoneme file NAME.pho. A name ending in .utf8 runs on

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/polish_text.h"
+#include "tests/support/polish_text.h"
 #include "platform/codepage.h"
-#include "process_runner.h"
+#include "tests/support/process_runner.h"
 
 // The whole program fed with what a careless or hostile user could type, and run where its
 // voice, engine, sound device or phoneme file is missing. Under the sanitizer build this runs

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "process_runner.h"
+#include "tests/support/process_runner.h"
 
 // The install script's apt source edit: only the component lists of this release's entries
 // gain contrib and non-free; addresses, comments, options and other entries stay byte for byte.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "sentence_probe.h"
+#include "tests/support/sentence_probe.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "bench/polish_text.h"
-#include "process_runner.h"
+#include "tests/support/polish_text.h"
+#include "tests/support/process_runner.h"
 
 // Whole runs of the normal build under valgrind's memcheck, which sees what the sanitizer build
 // cannot: the uninstrumented program with its real allocator, and reads of uninitialised memory.

@@ -7,8 +7,8 @@
 
 #include "output/phone_lines.h"
 #include "output/phoneme_file.h"
-#include "sentence_probe.h"
-#include "test_files.h"
+#include "tests/support/sentence_probe.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/au_stream.h"
-#include "platform/mbrplay.h"
-#include "test_files.h"
+#include "mbrplay/au_stream.h"
+#include "mbrplay/mbrplay.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <climits>
 #include <string>
 
-#include "sentence_probe.h"
+#include "tests/support/sentence_probe.h"
 
 namespace {
 

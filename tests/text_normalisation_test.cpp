@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "sentence_probe.h"
+#include "tests/support/sentence_probe.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sentence_probe.h"
+#include "tests/support/sentence_probe.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/pcm.h"
+#include "mbrplay/pcm.h"
 
 #include <cerrno>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "platform/au_stream.h"
+#include "mbrplay/au_stream.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "platform/mbrplay.h"
+#include "mbrplay/mbrplay.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -22,10 +22,10 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/au_stream.h"
-#include "platform/pcm.h"
-#include "platform/posix_handles.h"
-#include "platform/wav_writer.h"
+#include "mbrplay/au_stream.h"
+#include "mbrplay/pcm.h"
+#include "mbrplay/posix_handles.h"
+#include "mbrplay/wav_writer.h"
 
 namespace mbrplay {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sample_sink.h"
+#include "mbrplay/sample_sink.h"
 
 namespace mbrplay {
 

@@ -1,4 +1,4 @@
-#include "platform/posix_handles.h"
+#include "mbrplay/posix_handles.h"
 
 #include <fcntl.h>
 #include <spawn.h>
