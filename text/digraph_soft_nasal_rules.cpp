@@ -2,24 +2,25 @@
 // d before z-acute or z-dot, the soft consonants and pairs, the glide i and the nasal vowels. Each rule answers for
 // the phone of the letter at index i; rows are tried in order, the first that holds wins. A pair
 // is voiced or devoiced by the byte after the pair, i + 2.
+#include "text/polish_letters.h"
 #include "text/transcription.h"
 
 using transcription::Becomes;
 using transcription::Dropped;
 using transcription::Kept;
-using transcription::kCAcute;
-using transcription::kLStroke;
-using transcription::kZAcute;
-using transcription::kZDot;
 using transcription::Outcome;
+using polish::kCAcute;
+using polish::kLStroke;
+using polish::kZAcute;
+using polish::kZDot;
 
 // Never kept: a plain c is "ts" or "dz".
 Outcome CSentence::RuleC(int i) const {
-    if (IsCharAt(i + 1, "i") == 1 && VoicingContextAt(i + 2, i)) return Becomes("dz'");
-    if (IsCharAt(i + 1, "i") == 1) return Becomes("ts'");
-    if (IsCharAt(i + 1, "z") == 1 && VoicingContextAt(i + 2, i)) return Becomes("dZ");
-    if (IsCharAt(i + 1, "z") == 1) return Becomes("tS");
-    if (IsCharAt(i + 1, "h") == 1) return Becomes("x");
+    if (IsCharAt(i + 1, 'i') == 1 && VoicingContextAt(i + 2, i)) return Becomes("dz'");
+    if (IsCharAt(i + 1, 'i') == 1) return Becomes("ts'");
+    if (IsCharAt(i + 1, 'z') == 1 && VoicingContextAt(i + 2, i)) return Becomes("dZ");
+    if (IsCharAt(i + 1, 'z') == 1) return Becomes("tS");
+    if (IsCharAt(i + 1, 'h') == 1) return Becomes("x");
     if (VoicingContextAt(i + 1, i)) return Becomes("dz");
     return Becomes("ts");
 }
@@ -28,11 +29,11 @@ Outcome CSentence::RuleCAcute(int) const { return Becomes("ts'"); }
 
 // A word-final dzi is voiceless by the space or the text end alone, with no voiceless test.
 Outcome CSentence::RuleD(int i) const {
-    if (IsCharAt(i + 1, "z") == 1 && IsCharAt(i + 2, "i") == 1 && (IsCharAt(i + 3, " ") == 1 || IsTextEndAt(i + 3)))
+    if (IsCharAt(i + 1, 'z') == 1 && IsCharAt(i + 2, 'i') == 1 && (IsCharAt(i + 3, ' ') == 1 || IsTextEndAt(i + 3)))
         return Becomes("ts'");
-    if (IsCharAt(i + 1, "z") == 1 && IsCharAt(i + 2, "i") == 1) return Becomes("dz'");
-    if (IsCharAt(i + 1, "z") == 1 && DevoicingContextAt(i + 2)) return Becomes("ts");
-    if (IsCharAt(i + 1, "z") == 1) return Becomes("dz");
+    if (IsCharAt(i + 1, 'z') == 1 && IsCharAt(i + 2, 'i') == 1) return Becomes("dz'");
+    if (IsCharAt(i + 1, 'z') == 1 && DevoicingContextAt(i + 2)) return Becomes("ts");
+    if (IsCharAt(i + 1, 'z') == 1) return Becomes("dz");
     if (IsCharAt(i + 1, kZAcute) == 1 && DevoicingContextAt(i + 2)) return Becomes("ts'");
     if (IsCharAt(i + 1, kZAcute) == 1) return Becomes("dz'");
     if (IsCharAt(i + 1, kZDot) == 1 && DevoicingContextAt(i + 2)) return Becomes("tS");
@@ -43,18 +44,18 @@ Outcome CSentence::RuleD(int i) const {
 
 // rz is voiceless after a voiceless letter too (trz, przy, krz). Its z is not dropped.
 Outcome CSentence::RuleR(int i) const {
-    if (IsCharAt(i + 1, "z") == 1 && (DevoicingContextAt(i + 2) || IsVoicelessAt(i - 1) == 1)) return Becomes("S");
-    if (IsCharAt(i + 1, "z") == 1) return Becomes("Z");
+    if (IsCharAt(i + 1, 'z') == 1 && (DevoicingContextAt(i + 2) || IsVoicelessAt(i - 1) == 1)) return Becomes("S");
+    if (IsCharAt(i + 1, 'z') == 1) return Becomes("Z");
     return Kept();
 }
 
 // s takes voice from a voiced letter after it even right after a space; only the text's first
 // byte stays voiceless.
 Outcome CSentence::RuleS(int i) const {
-    if (IsCharAt(i + 1, "i") == 1 && IsVoicedAt(i + 2) == 1 && i != 0) return Becomes("z'");
-    if (IsCharAt(i + 1, "i") == 1) return Becomes("s'");
-    if (IsCharAt(i + 1, "z") == 1 && IsVoicedAt(i + 2) == 1 && i != 0) return Becomes("Z");
-    if (IsCharAt(i + 1, "z") == 1) return Becomes("S");
+    if (IsCharAt(i + 1, 'i') == 1 && IsVoicedAt(i + 2) == 1 && i != 0) return Becomes("z'");
+    if (IsCharAt(i + 1, 'i') == 1) return Becomes("s'");
+    if (IsCharAt(i + 1, 'z') == 1 && IsVoicedAt(i + 2) == 1 && i != 0) return Becomes("Z");
+    if (IsCharAt(i + 1, 'z') == 1) return Becomes("S");
     if (IsVoicedAt(i + 1) == 1 && i != 0) return Becomes("z");
     return Kept();
 }
@@ -67,9 +68,9 @@ Outcome CSentence::RuleSAcute(int i) const {
 
 // The z of sz, cz and dz is carried by the letter before it; the z of rz is not.
 Outcome CSentence::RuleZ(int i) const {
-    if (IsAnyCharAt(i - 1, {"s", "c", "d"})) return Dropped();
-    if (IsCharAt(i + 1, "i") == 1 && DevoicingContextAt(i + 2)) return Becomes("s'");
-    if (IsCharAt(i + 1, "i") == 1) return Becomes("z'");
+    if (IsAnyCharAt(i - 1, {'s', 'c', 'd'})) return Dropped();
+    if (IsCharAt(i + 1, 'i') == 1 && DevoicingContextAt(i + 2)) return Becomes("s'");
+    if (IsCharAt(i + 1, 'i') == 1) return Becomes("z'");
     if (DevoicingContextAt(i + 1)) return Becomes("s");
     return Kept();
 }
@@ -85,8 +86,8 @@ Outcome CSentence::RuleZAcute(int i) const {
 // softens the consonant, whatever follows it.
 Outcome CSentence::RuleI(int i) const {
     if (IsVowelAt(i + 1) == 1 && IsPlosiveAt(i - 1) == 1) return Becomes("j");
-    if (IsVowelAt(i + 1) == 1 && IsAnyCharAt(i - 1, {"m", "f", "w", "h", "l", "r"})) return Becomes("j");
-    if (IsAnyCharAt(i - 1, {"z", "c", "s", "n"})) return Dropped();
+    if (IsVowelAt(i + 1) == 1 && IsAnyCharAt(i - 1, {'m', 'f', 'w', 'h', 'l', 'r'})) return Becomes("j");
+    if (IsAnyCharAt(i - 1, {'z', 'c', 's', 'n'})) return Dropped();
     return Kept();
 }
 
@@ -94,32 +95,32 @@ Outcome CSentence::RuleI(int i) const {
 // Where no row holds (a space, a comma, a vowel, a fricative, m, n, r, j, ...) the vowel stays
 // nasal.
 Outcome CSentence::RuleEOgonek(int i) const {
-    if (IsAnyCharAt(i + 1, {".", "?", "!"}) || IsTextEndAt(i + 1)) return Becomes("e~");
-    if (IsAnyCharAt(i + 1, {"p", "b"})) return Becomes("em");
-    if (IsAnyCharAt(i + 1, {"k", "g"})) return Becomes("eN");
-    if (IsAnyCharAt(i + 1, {"l", kLStroke})) return Becomes("e");
+    if (IsAnyCharAt(i + 1, {'.', '?', '!'}) || IsTextEndAt(i + 1)) return Becomes("e~");
+    if (IsAnyCharAt(i + 1, {'p', 'b'})) return Becomes("em");
+    if (IsAnyCharAt(i + 1, {'k', 'g'})) return Becomes("eN");
+    if (IsAnyCharAt(i + 1, {'l', kLStroke})) return Becomes("e");
     if (IsCharAt(i + 1, kCAcute) == 1) return Becomes("en'");
-    if (IsCharAt(i + 1, "c") == 1 && IsCharAt(i + 2, "i") == 1) return Becomes("en'");
-    if (IsCharAt(i + 1, "c") == 1) return Becomes("en");
-    if (IsCharAt(i + 1, "d") == 1 && IsCharAt(i + 2, kZAcute) == 1) return Becomes("en'");
-    if (IsCharAt(i + 1, "d") == 1 && IsCharAt(i + 2, "z") == 1 && IsCharAt(i + 3, "i") == 1) return Becomes("en'");
-    if (IsCharAt(i + 1, "d") == 1) return Becomes("en");
-    if (IsCharAt(i + 1, "t") == 1) return Becomes("en");
+    if (IsCharAt(i + 1, 'c') == 1 && IsCharAt(i + 2, 'i') == 1) return Becomes("en'");
+    if (IsCharAt(i + 1, 'c') == 1) return Becomes("en");
+    if (IsCharAt(i + 1, 'd') == 1 && IsCharAt(i + 2, kZAcute) == 1) return Becomes("en'");
+    if (IsCharAt(i + 1, 'd') == 1 && IsCharAt(i + 2, 'z') == 1 && IsCharAt(i + 3, 'i') == 1) return Becomes("en'");
+    if (IsCharAt(i + 1, 'd') == 1) return Becomes("en");
+    if (IsCharAt(i + 1, 't') == 1) return Becomes("en");
     return Becomes("e~");
 }
 
 // As the e-ogonek rule, and "on" before t as well.
 Outcome CSentence::RuleAOgonek(int i) const {
-    if (IsAnyCharAt(i + 1, {".", "?", "!"}) || IsTextEndAt(i + 1)) return Becomes("o~");
-    if (IsAnyCharAt(i + 1, {"p", "b"})) return Becomes("om");
-    if (IsAnyCharAt(i + 1, {"k", "g"})) return Becomes("oN");
-    if (IsAnyCharAt(i + 1, {"l", kLStroke})) return Becomes("o");
+    if (IsAnyCharAt(i + 1, {'.', '?', '!'}) || IsTextEndAt(i + 1)) return Becomes("o~");
+    if (IsAnyCharAt(i + 1, {'p', 'b'})) return Becomes("om");
+    if (IsAnyCharAt(i + 1, {'k', 'g'})) return Becomes("oN");
+    if (IsAnyCharAt(i + 1, {'l', kLStroke})) return Becomes("o");
     if (IsCharAt(i + 1, kCAcute) == 1) return Becomes("on'");
-    if (IsCharAt(i + 1, "c") == 1 && IsCharAt(i + 2, "i") == 1) return Becomes("on'");
-    if (IsCharAt(i + 1, "c") == 1) return Becomes("on");
-    if (IsCharAt(i + 1, "d") == 1 && IsCharAt(i + 2, kZAcute) == 1) return Becomes("on'");
-    if (IsCharAt(i + 1, "d") == 1 && IsCharAt(i + 2, "z") == 1 && IsCharAt(i + 3, "i") == 1) return Becomes("on'");
-    if (IsCharAt(i + 1, "d") == 1) return Becomes("on");
-    if (IsCharAt(i + 1, "t") == 1) return Becomes("on");
+    if (IsCharAt(i + 1, 'c') == 1 && IsCharAt(i + 2, 'i') == 1) return Becomes("on'");
+    if (IsCharAt(i + 1, 'c') == 1) return Becomes("on");
+    if (IsCharAt(i + 1, 'd') == 1 && IsCharAt(i + 2, kZAcute) == 1) return Becomes("on'");
+    if (IsCharAt(i + 1, 'd') == 1 && IsCharAt(i + 2, 'z') == 1 && IsCharAt(i + 3, 'i') == 1) return Becomes("on'");
+    if (IsCharAt(i + 1, 'd') == 1) return Becomes("on");
+    if (IsCharAt(i + 1, 't') == 1) return Becomes("on");
     return Becomes("o~");
 }

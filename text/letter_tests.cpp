@@ -1,16 +1,26 @@
-#include "text/sentence.h"
-
 #include <string_view>
+
+#include "text/polish_letters.h"
+#include "text/sentence.h"
 
 namespace {
 
-// The letter classes, as bytes of the lowercased text: 0xBE is z-dot, 0xA9 e-ogonek, 0xB9 a-ogonek.
-constexpr std::string_view kVoiceless = "cfkpst";
-constexpr std::string_view kVoiced = "bdgwz\xBE";
-constexpr std::string_view kVowels = "aeiouy\xA9\xB9";
-constexpr std::string_view kPlosives = "bgkpt";
+using polish::kAOgonek;
+using polish::kEOgonek;
+using polish::kZDot;
+
+// The letter classes, as bytes of the lowercased text.
+constexpr char kVoiceless[] = {'c', 'f', 'k', 'p', 's', 't'};
+constexpr char kVoiced[] = {'b', 'd', 'g', 'w', 'z', kZDot};
+constexpr char kVowels[] = {'a', 'e', 'i', 'o', 'u', 'y', kEOgonek, kAOgonek};
+constexpr char kPlosives[] = {'b', 'g', 'k', 'p', 't'};
 
 enum class SpaceRule { kLookThroughOne, kNoLookThrough };
+
+template <size_t N>
+constexpr std::string_view Letters(const char (&letters)[N]) {
+    return std::string_view(letters, N);
+}
 
 bool InClass(std::string_view letters, unsigned char byte) {
     return letters.find(static_cast<char>(byte)) != std::string_view::npos;
@@ -34,18 +44,20 @@ int CSentence::IsCharAt(int index, CString letter) const {
     return CString(static_cast<char>(m_text[index])).CompareNoCase(letter) == 0 ? 1 : 0;
 }
 
+int CSentence::IsCharAt(int index, char letter) const { return IsCharAt(index, CString(letter)); }
+
 int CSentence::IsVoicelessAt(int index) const {
-    return ClassAt(m_text, index, kVoiceless, SpaceRule::kLookThroughOne);
+    return ClassAt(m_text, index, Letters(kVoiceless), SpaceRule::kLookThroughOne);
 }
 
 int CSentence::IsVoicedAt(int index) const {
-    return ClassAt(m_text, index, kVoiced, SpaceRule::kLookThroughOne);
+    return ClassAt(m_text, index, Letters(kVoiced), SpaceRule::kLookThroughOne);
 }
 
 int CSentence::IsVowelAt(int index) const {
-    return ClassAt(m_text, index, kVowels, SpaceRule::kLookThroughOne);
+    return ClassAt(m_text, index, Letters(kVowels), SpaceRule::kLookThroughOne);
 }
 
 int CSentence::IsPlosiveAt(int index) const {
-    return ClassAt(m_text, index, kPlosives, SpaceRule::kNoLookThrough);
+    return ClassAt(m_text, index, Letters(kPlosives), SpaceRule::kNoLookThrough);
 }

@@ -46,15 +46,15 @@ Outcome CSentence::RuleT(int i) const {
 
 // The c of ch carries the sound, whatever the c rule made of it.
 Outcome CSentence::RuleH(int i) const {
-    if (IsCharAt(i - 1, "c") == 1) return Dropped();
+    if (IsCharAt(i - 1, 'c') == 1) return Dropped();
     return Becomes("x");
 }
 
 // The i of ni is always dropped, so ni is one soft phone whatever follows.
 Outcome CSentence::RuleN(int i) const {
-    if (IsCharAt(i + 1, "i") == 1) return Becomes("n'");
-    if (IsCharAt(i + 1, "k") == 1) return Becomes("N");
-    if (IsCharAt(i + 1, "g") == 1) return Becomes("N");
+    if (IsCharAt(i + 1, 'i') == 1) return Becomes("n'");
+    if (IsCharAt(i + 1, 'k') == 1) return Becomes("N");
+    if (IsCharAt(i + 1, 'g') == 1) return Becomes("N");
     return Kept();
 }
 
@@ -70,9 +70,9 @@ Outcome CSentence::RuleU(int) const { return Becomes("u"); }
 // w is voiceless next to a voiceless letter and where a word, a sentence or the text ends, but
 // never right after a space; a comma after it changes nothing.
 Outcome CSentence::RuleW(int i) const {
-    if (IsCharAt(i + 1, " ") != 1 && !IsTextEndAt(i + 1) && IsVoicelessAt(i + 1) != 1 && IsVoicelessAt(i - 1) != 1 &&
-        !IsAnyCharAt(i + 1, {".", "?", "!"}))
+    if (IsCharAt(i + 1, ' ') != 1 && !IsTextEndAt(i + 1) && IsVoicelessAt(i + 1) != 1 && IsVoicelessAt(i - 1) != 1 &&
+        !IsAnyCharAt(i + 1, {'.', '?', '!'}))
         return Becomes("v");
-    if (IsCharAt(i - 1, " ") == 1) return Becomes("v");
+    if (IsCharAt(i - 1, ' ') == 1) return Becomes("v");
     return Becomes("f");
 }

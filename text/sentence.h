@@ -49,6 +49,7 @@ private:
 
     // Letter tests on m_text: 1 yes, 0 no, -1 index outside the text.
     int IsCharAt(int index, CString letter) const;
+    int IsCharAt(int index, char letter) const;
     int IsVoicelessAt(int index) const;
     int IsVoicedAt(int index) const;
     int IsVowelAt(int index) const;
@@ -59,7 +60,7 @@ private:
     static LetterRule RuleFor(unsigned char letter);  // null: the byte keeps its symbol
     bool DevoicingContextAt(int index) const;
     bool VoicingContextAt(int index, int letterIndex) const;
-    bool IsAnyCharAt(int index, std::initializer_list<const char*> letters) const;
+    bool IsAnyCharAt(int index, std::initializer_list<char> letters) const;
     bool IsTextEndAt(int index) const;
     transcription::Outcome RuleB(int i) const;
     transcription::Outcome RuleG(int i) const;

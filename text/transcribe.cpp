@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "phones/trans.h"
+#include "text/polish_letters.h"
 
 using transcription::Outcome;
+using namespace polish;  // the dispatch table names every Polish letter
 
 namespace {
 
@@ -54,7 +56,7 @@ void CSentence::Transcribe() {
 // Exact bytes, no case folding: a capital that lowercasing left alone has no rule.
 CSentence::LetterRule CSentence::RuleFor(unsigned char letter) {
     struct Dispatch {
-        unsigned char letter;
+        char letter;
         LetterRule rule;
     };
     static constexpr Dispatch kRules[] = {
@@ -69,24 +71,24 @@ CSentence::LetterRule CSentence::RuleFor(unsigned char letter) {
         {'w', &CSentence::RuleW},
         {'y', &CSentence::RuleY},
         {'u', &CSentence::RuleU},
-        {0x88, &CSentence::RuleLStroke},
-        {0xA2, &CSentence::RuleU},  // o-acute sounds as u
-        {0xBE, &CSentence::RuleZDot},
-        {0xE4, &CSentence::RuleNAcute},
+        {kLStroke, &CSentence::RuleLStroke},
+        {kOAcute, &CSentence::RuleU},  // sounds as u
+        {kZDot, &CSentence::RuleZDot},
+        {kNAcute, &CSentence::RuleNAcute},
         {'c', &CSentence::RuleC},
         {'d', &CSentence::RuleD},
         {'i', &CSentence::RuleI},
         {'r', &CSentence::RuleR},
         {'s', &CSentence::RuleS},
         {'z', &CSentence::RuleZ},
-        {0x86, &CSentence::RuleCAcute},
-        {0x98, &CSentence::RuleSAcute},
-        {0xA9, &CSentence::RuleEOgonek},
-        {0xAB, &CSentence::RuleZAcute},
-        {0xB9, &CSentence::RuleAOgonek},
+        {kCAcute, &CSentence::RuleCAcute},
+        {kSAcute, &CSentence::RuleSAcute},
+        {kEOgonek, &CSentence::RuleEOgonek},
+        {kZAcute, &CSentence::RuleZAcute},
+        {kAOgonek, &CSentence::RuleAOgonek},
     };
     for (const Dispatch& entry : kRules) {
-        if (entry.letter == letter) return entry.rule;
+        if (entry.letter == static_cast<char>(letter)) return entry.rule;
     }
     return nullptr;
 }
@@ -94,17 +96,17 @@ CSentence::LetterRule CSentence::RuleFor(unsigned char letter) {
 // A voiced consonant loses its voice where a word or the text ends and before a voiceless one.
 // The space comes first, so a letter before a space is devoiced whatever the next word holds.
 bool CSentence::DevoicingContextAt(int index) const {
-    return IsCharAt(index, " ") == 1 || IsTextEndAt(index) || IsVoicelessAt(index) == 1;
+    return IsCharAt(index, ' ') == 1 || IsTextEndAt(index) || IsVoicelessAt(index) == 1;
 }
 
 // The voiceless consonant at letterIndex takes voice before a voiced one, which may be the next
 // word's first letter, but never as the text's first byte or right after a space.
 bool CSentence::VoicingContextAt(int index, int letterIndex) const {
-    return IsVoicedAt(index) == 1 && letterIndex != 0 && IsCharAt(letterIndex - 1, " ") != 1;
+    return IsVoicedAt(index) == 1 && letterIndex != 0 && IsCharAt(letterIndex - 1, ' ') != 1;
 }
 
-bool CSentence::IsAnyCharAt(int index, std::initializer_list<const char*> letters) const {
-    for (const char* letter : letters) {
+bool CSentence::IsAnyCharAt(int index, std::initializer_list<char> letters) const {
+    for (char letter : letters) {
         if (IsCharAt(index, letter) == 1) return true;
     }
     return false;

@@ -19,10 +19,4 @@ constexpr Outcome Becomes(const char* symbol) { return {Outcome::Kind::kNewSymbo
 // A neighbour's phone already carries the sound; this one leaves the sentence.
 constexpr Outcome Dropped() { return {Outcome::Kind::kDropped, nullptr}; }
 
-// Polish letters that rules look for among the neighbours, as IsCharAt takes them.
-constexpr const char* kCAcute = "\x86";
-constexpr const char* kLStroke = "\x88";
-constexpr const char* kZAcute = "\xAB";
-constexpr const char* kZDot = "\xBE";
-
 }  // namespace transcription
