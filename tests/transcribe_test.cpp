@@ -32,7 +32,7 @@ TEST(Transcribe, DigitWordsKeepTheirSpaces) {
     ExpectTranscriptions({
         {"1", {" ", "j", "e", "d", "e", "n", " "}},
         {"2", {" ", "d", "v", "a", " "}},
-        {"3", {" ", "t", "S", "z", "I", " "}},  // the z after r stays
+        {"3", {" ", "t", "S", "I", " "}},
         {"4", {" ", "tS", "t", "e", "r", "I", " "}},
         {"5", {" ", "p", "j", "en'", "ts'", " "}},
         {"6", {" ", "S", "e", "s'", "ts'", " "}},
@@ -124,10 +124,10 @@ TEST(Transcribe, Digraphs) {
         {"adz", {"a", "ts"}},
         {"adza", {"a", "dz", "a"}},
         {"ad", {"a", "t"}},
-        {"przez", {"p", "S", "z", "e", "s"}},
-        {"rzeka", {"Z", "z", "e", "k", "a"}},
-        {"rz", {"S", "s"}},
-        {"arzk", {"a", "S", "s", "k"}},
+        {"przez", {"p", "S", "e", "s"}},
+        {"rzeka", {"Z", "e", "k", "a"}},
+        {"rz", {"S"}},
+        {"arzk", {"a", "S", "k"}},
         {"czy", {"tS", "I"}},
         {"liczba", {"l", "i", "dZ", "b", "a"}},
         {"szko\x88" "a", {"S", "k", "o", "w", "a"}},             // szkoła

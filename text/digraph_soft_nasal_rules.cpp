@@ -42,7 +42,7 @@ Outcome CSentence::RuleD(int i) const {
     return Kept();
 }
 
-// rz is voiceless after a voiceless letter too (trz, przy, krz). Its z is not dropped.
+// rz is voiceless after a voiceless letter too (trz, przy, krz).
 Outcome CSentence::RuleR(int i) const {
     if (IsCharAt(i + 1, 'z') == 1 && (DevoicingContextAt(i + 2) || IsVoicelessAt(i - 1) == 1)) return Becomes("S");
     if (IsCharAt(i + 1, 'z') == 1) return Becomes("Z");
@@ -66,9 +66,9 @@ Outcome CSentence::RuleSAcute(int i) const {
     return Becomes("s'");
 }
 
-// The z of sz, cz and dz is carried by the letter before it; the z of rz is not.
+// The z of sz, cz, dz and rz is carried by the letter before it.
 Outcome CSentence::RuleZ(int i) const {
-    if (IsAnyCharAt(i - 1, {'s', 'c', 'd'})) return Dropped();
+    if (IsAnyCharAt(i - 1, {'s', 'c', 'd', 'r'})) return Dropped();
     if (IsCharAt(i + 1, 'i') == 1 && DevoicingContextAt(i + 2)) return Becomes("s'");
     if (IsCharAt(i + 1, 'i') == 1) return Becomes("z'");
     if (DevoicingContextAt(i + 1)) return Becomes("s");

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "tests/support/sentence_probe.h"
+
+namespace {
+
+// Ordinary Polish words and short sentences as typed, and the phonemes a Polish speaker says
+// for them, in the voice's symbols ("|" is the space between words).
+struct Spoken {
+    const char* typed;  // UTF-8
+    const char* phonemes;
+};
+
+const Spoken kPolish[] = {
+    // rz is one sound, voiceless after a voiceless consonant and at a word end.
+    {u8"rzeka", "Z e k a"},
+    {u8"trzy", "t S I"},
+    {u8"przez", "p S e s"},
+    {u8"rz", "S"},
+    {u8"morze", "m o Z e"},
+    {u8"brzeg", "b Z e k"},
+    {u8"krzesło", "k S e s w o"},
+    {u8"drzewo", "d Z e v o"},
+    // Sounds the rules already gave.
+    {u8"jeden", "j e d e n"},
+    {u8"szkoła", "S k o w a"},
+    {u8"dzwon", "dz v o n"},
+    {u8"czy", "tS I"},
+    {u8"ręka", "r eN k a"},
+    {u8"Kot pije.", "k o t | p i j e ."},
+};
+
+std::vector<std::string> Phonemes(const char* written) {
+    std::vector<std::string> phonemes;
+    std::istringstream words(written);
+    for (std::string phoneme; words >> phoneme;) phonemes.push_back(phoneme == "|" ? " " : phoneme);
+    return phonemes;
+}
+
+TEST(PolishAsSpoken, WordsAndShortSentences) {
+    for (const Spoken& spoken : kPolish) {
+        testing::internal::CaptureStdout();
+        auto sentence = SentenceProbe::AfterTranscribe(Utf8ToCp852(spoken.typed, '?').value());
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(SentenceProbe::Symbols(SentenceProbe::List(*sentence)), Phonemes(spoken.phonemes))
+            << "typed \"" << spoken.typed << "\"";
+    }
+}
+
+}  // namespace
