@@ -26,6 +26,12 @@ const Spoken kPolish[] = {
     {u8"brzeg", "b Z e k"},
     {u8"krzesło", "k S e s w o"},
     {u8"drzewo", "d Z e v o"},
+    // dź and dż are one sound each.
+    {u8"dżem", "dZ e m"},
+    {u8"dźwięk", "dz' v j eN k"},
+    {u8"dź", "ts'"},
+    {u8"dżungla", "dZ u N g l a"},
+    {u8"drożdże", "d r o Z dZ e"},
     // Sounds the rules already gave.
     {u8"jeden", "j e d e n"},
     {u8"szkoła", "S k o w a"},

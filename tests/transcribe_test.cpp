@@ -117,10 +117,10 @@ TEST(Transcribe, SoftPairsAndTheGlide) {
 TEST(Transcribe, Digraphs) {
     ExpectTranscriptions({
         {"dzwon", {"dz", "v", "o", "n"}},
-        {"d\xBE" "em", {"dZ", "Z", "e", "m"}},                  // dżem
-        {"d\xABwi\xA9k", {"dz'", "z'", "v", "j", "eN", "k"}},    // dźwięk
-        {"d\xAB", {"ts'", "s'"}},
-        {"d\xBE", {"tS", "S"}},
+        {"d\xBE" "em", {"dZ", "e", "m"}},                       // dżem
+        {"d\xABwi\xA9k", {"dz'", "v", "j", "eN", "k"}},         // dźwięk
+        {"d\xAB", {"ts'"}},
+        {"d\xBE", {"tS"}},
         {"adz", {"a", "ts"}},
         {"adza", {"a", "dz", "a"}},
         {"ad", {"a", "t"}},
@@ -176,7 +176,7 @@ TEST(Transcribe, NasalVowels) {
         {"r\xA9" "ce", {"r", "en", "ts", "e"}},                // ręce
         {"b\xA9" "dzie", {"b", "en'", "dz'", "e"}},            // będzie
         {"\xA9" "ci", {"en'", "ts'"}},
-        {"\xA9" "d\xAB", {"en'", "ts'", "s'"}},
+        {"\xA9" "d\xAB", {"en'", "ts'"}},
         {"\xA9" "d", {"en", "t"}},
         {"\xA9t", {"en", "t"}},
         {"\xA9\x88", {"e", "w"}},

@@ -75,8 +75,9 @@ Outcome CSentence::RuleZ(int i) const {
     return Kept();
 }
 
-// Not dropped after d: d and z-acute are two phones.
+// The z-acute of dz-acute is carried by the d.
 Outcome CSentence::RuleZAcute(int i) const {
+    if (IsCharAt(i - 1, 'd') == 1) return Dropped();
     if (DevoicingContextAt(i + 1)) return Becomes("s'");
     return Becomes("z'");
 }

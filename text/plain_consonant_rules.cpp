@@ -7,7 +7,7 @@ using transcription::Dropped;
 using transcription::Kept;
 using transcription::Outcome;
 
-// b, g and z-dot do not look at the byte before them.
+// b and g do not look at the byte before them.
 Outcome CSentence::RuleB(int i) const {
     if (DevoicingContextAt(i + 1)) return Becomes("p");
     return Kept();
@@ -18,7 +18,9 @@ Outcome CSentence::RuleG(int i) const {
     return Kept();
 }
 
+// The z-dot of dz-dot is carried by the d.
 Outcome CSentence::RuleZDot(int i) const {
+    if (IsCharAt(i - 1, 'd') == 1) return Dropped();
     if (DevoicingContextAt(i + 1)) return Becomes("S");
     return Becomes("Z");
 }
