@@ -18,6 +18,7 @@ const NamedTest kClassTests[] = {
     {"IsVoicelessAt", &SentenceProbe::IsVoicelessAt},
     {"IsVoicedAt", &SentenceProbe::IsVoicedAt},
     {"IsVowelAt", &SentenceProbe::IsVowelAt},
+    {"IsVowelLetterAt", &SentenceProbe::IsVowelLetterAt},
     {"IsPlosiveAt", &SentenceProbe::IsPlosiveAt},
 };
 
@@ -55,6 +56,7 @@ TEST(LetterTests, ClassesHoldExactlyTheirBytes) {
         {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", "cfkpst"},
         {&SentenceProbe::IsVoicedAt, "IsVoicedAt", "bdgwz\xBE"},
         {&SentenceProbe::IsVowelAt, "IsVowelAt", "aeiouy\xA9\xB9"},
+        {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", "aeiouy\xA9\xB9\xA2"},
         {&SentenceProbe::IsPlosiveAt, "IsPlosiveAt", "bgkpt"},
     };
     for (const ClassSet& set : sets) {
@@ -84,6 +86,8 @@ TEST(LetterTests, LookThroughOneSpaceForwardOnly) {
         {&SentenceProbe::IsVowelAt, "IsVowelAt", "a ", 1, 0},    // the space ends the text
         {&SentenceProbe::IsVowelAt, "IsVowelAt", "a b", 1, 0},   // never backward
         {&SentenceProbe::IsVowelAt, "IsVowelAt", " \xA2", 0, 0}, // o-acute is no vowel
+        {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", " \xA2", 0, 1},  // but a vowel letter
+        {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", "  \xA2", 0, 0},
         {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", "a k", 1, 1},
         {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", "k a", 1, 0},
         {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", " h", 0, 0},

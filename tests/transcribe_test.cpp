@@ -96,9 +96,9 @@ TEST(Transcribe, PlainConsonants) {
 
 TEST(Transcribe, SoftPairsAndTheGlide) {
     ExpectTranscriptions({
-        {"nic", {"n'", "ts"}},
-        {"zima", {"z'", "m", "a"}},
-        {"cicho", {"ts'", "x", "o"}},
+        {"nic", {"n'", "i", "ts"}},
+        {"zima", {"z'", "i", "m", "a"}},
+        {"cicho", {"ts'", "i", "x", "o"}},
         {"pies", {"p", "j", "e", "s"}},
         {"mia", {"m", "j", "a"}},
         {"chia", {"x", "j", "a"}},
@@ -107,10 +107,16 @@ TEST(Transcribe, SoftPairsAndTheGlide) {
         {"radio", {"r", "a", "d", "i", "o"}},
         {"pi\xA2ro", {"p", "i", "u", "r", "o"}},  // pióro
         {"kupi owoc", {"k", "u", "p", "j", " ", "o", "v", "o", "ts"}},
-        {"dzisiaj", {"dz'", "s'", "a", "j"}},
+        {"dzisiaj", {"dz'", "i", "s'", "a", "j"}},
         {"dzia", {"dz'", "a"}},
-        {"dzi", {"ts'"}},
-        {"dzi a", {"ts'", " ", "a"}},
+        {"dzi", {"dz'", "i"}},
+        {"dzi a", {"dz'", "i", " ", "a"}},
+        // After z, c, s and n the i is dropped only right before a vowel letter, never through a space.
+        {"ci owoc", {"ts'", "i", " ", "o", "v", "o", "ts"}},
+        {"linii", {"l", "i", "n'", "i"}},
+        {"si\xA9", {"s'", "e~"}},
+        {"ni\xA2", {"n'", "u"}},
+        {"zi\xB9", {"z'", "o~"}},
     });
 }
 
@@ -142,12 +148,12 @@ TEST(Transcribe, VoicingOfSAndC) {
         {"las bo", {"l", "a", "z", " ", "b", "o"}},
         {"sba", {"s", "b", "a"}},              // but never as the text's first byte
         {"\x98" "ba", {"z'", "b", "a"}},       // while s-acute is
-        {"asiba", {"a", "z'", "b", "a"}},
+        {"asiba", {"a", "s'", "i", "b", "a"}},
         {"aszba", {"a", "Z", "b", "a"}},
         {"ac", {"a", "ts"}},
         {"acb", {"a", "dz", "p"}},
-        {"a cib", {"a", " ", "ts'", "p"}},
-        {"acib", {"a", "dz'", "p"}},
+        {"a cib", {"a", " ", "ts'", "i", "p"}},
+        {"acib", {"a", "ts'", "i", "p"}},
         {"aczba", {"a", "dZ", "b", "a"}},
         {"\x86", {"ts'"}},
         {"\x86" "ba", {"ts'", "b", "a"}},
@@ -159,8 +165,8 @@ TEST(Transcribe, DevoicingOfZ) {
         {"z", {"s"}},
         {"azk", {"a", "s", "k"}},
         {"azia", {"a", "z'", "a"}},
-        {"zib", {"z'", "p"}},
-        {"azi ", {"a", "s'", " "}},
+        {"zib", {"z'", "i", "p"}},
+        {"azi ", {"a", "z'", "i", " "}},
         {"\xAB", {"s'"}},
         {"\xAB" "a", {"z'", "a"}},
     });
@@ -175,7 +181,7 @@ TEST(Transcribe, NasalVowels) {
         {"z\xA9" "by", {"z", "em", "b", "I"}},                 // zęby
         {"r\xA9" "ce", {"r", "en", "ts", "e"}},                // ręce
         {"b\xA9" "dzie", {"b", "en'", "dz'", "e"}},            // będzie
-        {"\xA9" "ci", {"en'", "ts'"}},
+        {"\xA9" "ci", {"en'", "ts'", "i"}},
         {"\xA9" "d\xAB", {"en'", "ts'"}},
         {"\xA9" "d", {"en", "t"}},
         {"\xA9t", {"en", "t"}},
@@ -183,7 +189,7 @@ TEST(Transcribe, NasalVowels) {
         {"z\xB9" "b", {"z", "om", "p"}},                       // ząb
         {"z\xA5" "b", {"z", "om", "p"}},                       // as typed: lowercasing makes 0xA5 the a-ogonek
         {"\xB9" "d", {"on", "t"}},
-        {"\xB9" "dzi", {"on'", "ts'"}},
+        {"\xB9" "dzi", {"on'", "dz'", "i"}},
         {"\xB9l", {"o", "l"}},
         {"\xB9!", {"o~", "!"}},
         {"\xB9" "g", {"oN", "k"}},
@@ -231,7 +237,7 @@ TEST(Transcribe, KeepsThePhoneObjectsItDoesNotDrop) {
 
     SentenceProbe::Transcribe(*sentence);
 
-    EXPECT_EQ(SentenceProbe::Symbols(list), (Symbols{"ts'", "x", "o", " ", "S", "tS", "en'", "ts'", " ", "n'"}));
+    EXPECT_EQ(SentenceProbe::Symbols(list), (Symbols{"ts'", "i", "x", "o", " ", "S", "tS", "en'", "dz'", "i", " ", "n'", "i"}));
     EXPECT_EQ(SentenceProbe::Text(*sentence).Bytes(), "cicho szcz\xA9" "dzi ni");
     size_t next = 0;
     for (CObject* phone : list) {

@@ -1,7 +1,8 @@
-// Letter rules whose sound depends on a neighbouring letter: the digraphs cz, sz, rz, ch and dz,
-// d before z-acute or z-dot, the soft consonants and pairs, the glide i and the nasal vowels. Each rule answers for
-// the phone of the letter at index i; rows are tried in order, the first that holds wins. A pair
-// is voiced or devoiced by the byte after the pair, i + 2.
+// Letter rules whose sound depends on a neighbouring letter: the digraphs cz, sz, rz, ch, dz, dz-acute
+// and dz-dot, the soft consonants and pairs, the letter i and the nasal vowels. Each rule answers
+// for the phone of the letter at index i; rows are tried in order, the first that holds wins. A
+// digraph is voiced or devoiced by the byte after it, i + 2. A soft pair (ci, si, zi, dzi, ni)
+// is never: a vowel comes after its consonant, either the i itself or the vowel it softens.
 #include "text/polish_letters.h"
 #include "text/transcription.h"
 
@@ -16,7 +17,6 @@ using polish::kZDot;
 
 // Never kept: a plain c is "ts" or "dz".
 Outcome CSentence::RuleC(int i) const {
-    if (IsCharAt(i + 1, 'i') == 1 && VoicingContextAt(i + 2, i)) return Becomes("dz'");
     if (IsCharAt(i + 1, 'i') == 1) return Becomes("ts'");
     if (IsCharAt(i + 1, 'z') == 1 && VoicingContextAt(i + 2, i)) return Becomes("dZ");
     if (IsCharAt(i + 1, 'z') == 1) return Becomes("tS");
@@ -27,10 +27,7 @@ Outcome CSentence::RuleC(int i) const {
 
 Outcome CSentence::RuleCAcute(int) const { return Becomes("ts'"); }
 
-// A word-final dzi is voiceless by the space or the text end alone, with no voiceless test.
 Outcome CSentence::RuleD(int i) const {
-    if (IsCharAt(i + 1, 'z') == 1 && IsCharAt(i + 2, 'i') == 1 && (IsCharAt(i + 3, ' ') == 1 || IsTextEndAt(i + 3)))
-        return Becomes("ts'");
     if (IsCharAt(i + 1, 'z') == 1 && IsCharAt(i + 2, 'i') == 1) return Becomes("dz'");
     if (IsCharAt(i + 1, 'z') == 1 && DevoicingContextAt(i + 2)) return Becomes("ts");
     if (IsCharAt(i + 1, 'z') == 1) return Becomes("dz");
@@ -52,7 +49,6 @@ Outcome CSentence::RuleR(int i) const {
 // s takes voice from a voiced letter after it even right after a space; only the text's first
 // byte stays voiceless.
 Outcome CSentence::RuleS(int i) const {
-    if (IsCharAt(i + 1, 'i') == 1 && IsVoicedAt(i + 2) == 1 && i != 0) return Becomes("z'");
     if (IsCharAt(i + 1, 'i') == 1) return Becomes("s'");
     if (IsCharAt(i + 1, 'z') == 1 && IsVoicedAt(i + 2) == 1 && i != 0) return Becomes("Z");
     if (IsCharAt(i + 1, 'z') == 1) return Becomes("S");
@@ -69,7 +65,6 @@ Outcome CSentence::RuleSAcute(int i) const {
 // The z of sz, cz, dz and rz is carried by the letter before it.
 Outcome CSentence::RuleZ(int i) const {
     if (IsAnyCharAt(i - 1, {'s', 'c', 'd', 'r'})) return Dropped();
-    if (IsCharAt(i + 1, 'i') == 1 && DevoicingContextAt(i + 2)) return Becomes("s'");
     if (IsCharAt(i + 1, 'i') == 1) return Becomes("z'");
     if (DevoicingContextAt(i + 1)) return Becomes("s");
     return Kept();
@@ -83,12 +78,14 @@ Outcome CSentence::RuleZAcute(int i) const {
 }
 
 // The vowel test looks through one space, so a word-final i before a vowel is a glide too; d is
-// no plosive and o-acute no vowel, so di and io-acute keep the i. After z, c, s and n the i only
-// softens the consonant, whatever follows it.
+// no plosive and o-acute no vowel, so di and io-acute keep the i. After z, c, s and n an i right
+// before a vowel letter only softens the consonant; anywhere else, a space included, it is the
+// vowel i.
 Outcome CSentence::RuleI(int i) const {
     if (IsVowelAt(i + 1) == 1 && IsPlosiveAt(i - 1) == 1) return Becomes("j");
     if (IsVowelAt(i + 1) == 1 && IsAnyCharAt(i - 1, {'m', 'f', 'w', 'h', 'l', 'r'})) return Becomes("j");
-    if (IsAnyCharAt(i - 1, {'z', 'c', 's', 'n'})) return Dropped();
+    if (IsAnyCharAt(i - 1, {'z', 'c', 's', 'n'}) && IsCharAt(i + 1, ' ') != 1 && IsVowelLetterAt(i + 1) == 1)
+        return Dropped();
     return Kept();
 }
 

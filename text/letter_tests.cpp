@@ -7,12 +7,15 @@ namespace {
 
 using polish::kAOgonek;
 using polish::kEOgonek;
+using polish::kOAcute;
 using polish::kZDot;
 
-// The letter classes, as bytes of the lowercased text.
+// The letter classes, as bytes of the lowercased text. The vowels of IsVowelAt leave out
+// o-acute; the vowel letters are all of them.
 constexpr char kVoiceless[] = {'c', 'f', 'k', 'p', 's', 't'};
 constexpr char kVoiced[] = {'b', 'd', 'g', 'w', 'z', kZDot};
 constexpr char kVowels[] = {'a', 'e', 'i', 'o', 'u', 'y', kEOgonek, kAOgonek};
+constexpr char kVowelLetters[] = {'a', 'e', 'i', 'o', 'u', 'y', kEOgonek, kAOgonek, kOAcute};
 constexpr char kPlosives[] = {'b', 'g', 'k', 'p', 't'};
 
 enum class SpaceRule { kLookThroughOne, kNoLookThrough };
@@ -56,6 +59,10 @@ int CSentence::IsVoicedAt(int index) const {
 
 int CSentence::IsVowelAt(int index) const {
     return ClassAt(m_text, index, Letters(kVowels), SpaceRule::kLookThroughOne);
+}
+
+int CSentence::IsVowelLetterAt(int index) const {
+    return ClassAt(m_text, index, Letters(kVowelLetters), SpaceRule::kLookThroughOne);
 }
 
 int CSentence::IsPlosiveAt(int index) const {

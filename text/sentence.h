@@ -53,6 +53,7 @@ private:
     int IsVoicelessAt(int index) const;
     int IsVoicedAt(int index) const;
     int IsVowelAt(int index) const;
+    int IsVowelLetterAt(int index) const;  // IsVowelAt with o-acute too
     int IsPlosiveAt(int index) const;
 
     // Transcription: the rule of each letter decides the outcome for the phone of the letter at i.

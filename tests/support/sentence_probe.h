@@ -42,6 +42,7 @@ public:
     static int IsVoicelessAt(const CSentence& s, int index) { return s.IsVoicelessAt(index); }
     static int IsVoicedAt(const CSentence& s, int index) { return s.IsVoicedAt(index); }
     static int IsVowelAt(const CSentence& s, int index) { return s.IsVowelAt(index); }
+    static int IsVowelLetterAt(const CSentence& s, int index) { return s.IsVowelLetterAt(index); }
     static int IsPlosiveAt(const CSentence& s, int index) { return s.IsPlosiveAt(index); }
     static int IsCharAt(const CSentence& s, int index, const std::string& letter) {
         return s.IsCharAt(index, CString(letter));
