@@ -1,24 +1,25 @@
 #include "output/phone_lines.h"
 
+#include "phones/phone_set.h"
 #include "phones/trans.h"
 #include "phones/translist.h"
 
 std::vector<std::string> PhoneLines(const CTrans& phone) {
     const CString symbol = phone.GetSymbol();
-    switch (symbol[0]) {
-        case ' ':
+    switch (FactsOf(symbol).pause) {
+        case Pause::kComma:
             return {kSilenceLine, kSilenceLine};
-        case '_':
+        case Pause::kSilence:
             return {symbol.Bytes() + " 50", kSilenceLine};
-        default:
-            return {symbol.Bytes() + ' ' + std::to_string(phone.GetDuration()) + " 0 " +
-                    std::to_string(phone.GetPitch())};
+        case Pause::kNone:
+            break;
     }
+    return {symbol.Bytes() + ' ' + std::to_string(phone.GetDuration()) + " 0 " + std::to_string(phone.GetPitch())};
 }
 
 bool TakesClosingSilence(const CTransList& groups) {
     const CTransList* lastGroup = groups.GetListAtIndex(groups.GetCount() - 1);
     const CTransList* lastSyllable = lastGroup ? lastGroup->GetListAtIndex(lastGroup->GetCount() - 1) : nullptr;
     const CTrans* lastPhone = lastSyllable ? lastSyllable->GetTransAtIndex(lastSyllable->GetCount() - 1) : nullptr;
-    return lastPhone != nullptr && lastPhone->GetSymbol()[0] != '_';
+    return lastPhone != nullptr && FactsOf(lastPhone->GetSymbol()).pause != Pause::kSilence;
 }

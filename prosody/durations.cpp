@@ -1,35 +1,28 @@
 #include "text/sentence.h"
 
-#include <string_view>
-
+#include "phones/phone_set.h"
 #include "phones/trans.h"
 #include "prosody/syllables.h"
 
 namespace {
 
-// Duration classes by the first byte of the symbol, exact and with case. A byte in no class,
-// the pause symbols among them, keeps the duration the phone was made with.
-struct DurationClass {
-    std::string_view firstBytes;
+struct ClassDuration {
+    DurationClass durationClass;
     int duration;
 };
 
-constexpr DurationClass kDurationClasses[] = {
-    {"Iaeiou", 70},
-    {"SZfsvxz", 65},
-    {"bdgkpt", 60},
-    {"mn", 85},
+// A phone of no class, the pauses among them, keeps the duration it was made with.
+constexpr ClassDuration kClassDurations[] = {
+    {DurationClass::kVowel, 70},
+    {DurationClass::kFricative, 65},
+    {DurationClass::kStop, 60},
+    {DurationClass::kNasal, 85},
 };
 
 void SetClassDuration(CTrans& phone) {
-    const CString symbol = phone.GetSymbol();
-    if (symbol.IsEmpty()) return;
-    const char first = static_cast<char>(symbol[0]);
-    for (const DurationClass& durationClass : kDurationClasses) {
-        if (durationClass.firstBytes.find(first) != std::string_view::npos) {
-            phone.SetDuration(durationClass.duration);
-            return;
-        }
+    const DurationClass durationClass = FactsOf(phone.GetSymbol()).duration;
+    for (const ClassDuration& entry : kClassDurations) {
+        if (entry.durationClass == durationClass) phone.SetDuration(entry.duration);
     }
 }
 

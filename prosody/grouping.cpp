@@ -1,8 +1,8 @@
 #include "text/sentence.h"
 
 #include <memory>
-#include <string_view>
 
+#include "phones/phone_set.h"
 #include "phones/trans.h"
 
 namespace {
@@ -26,22 +26,13 @@ void DestroyHead(CTransList& list) {
     list.RemoveAt(list.GetHeadPosition());
 }
 
-unsigned char FirstByte(const CObject* phone) { return static_cast<const CTrans*>(phone)->GetSymbol()[0]; }
-
-// The first bytes of the vowel symbols, nasal vowels and "I" (the letter y) included.
-constexpr std::string_view kVowelFirstBytes = "Iaeiou";
-
-bool IsVowelPhone(const CObject* phone) {
-    return kVowelFirstBytes.find(static_cast<char>(FirstByte(phone))) != std::string_view::npos;
-}
-
-bool IsSentenceFinalMark(unsigned char byte) { return byte == '.' || byte == '!' || byte == '?'; }
+const PhoneFacts& Facts(const CObject* phone) { return FactsOf(static_cast<const CTrans*>(phone)->GetSymbol()); }
 
 // A mark at the very first position does not count.
 bool HasSentenceFinalMarkAfterFirst(const CTransList& phones) {
     bool first = true;
     for (const CObject* phone : phones) {
-        if (!first && IsSentenceFinalMark(FirstByte(phone))) return true;
+        if (!first && Facts(phone).mark == Mark::kSentenceEnd) return true;
         first = false;
     }
     return false;
@@ -49,7 +40,7 @@ bool HasSentenceFinalMarkAfterFirst(const CTransList& phones) {
 
 int CountVowelPhones(const CTransList& phones) {
     int vowels = 0;
-    for (const CObject* phone : phones) vowels += IsVowelPhone(phone) ? 1 : 0;
+    for (const CObject* phone : phones) vowels += Facts(phone).vowel ? 1 : 0;
     return vowels;
 }
 
@@ -78,15 +69,15 @@ void CSentence::SplitPhrases() {
         phrase = NewList();
     };
     while (!m_list.IsEmpty()) {
-        const unsigned char byte = FirstByte(m_list.GetHead());
-        if (byte == ' ') {
+        const Mark mark = Facts(m_list.GetHead()).mark;
+        if (mark == Mark::kWordGap) {
             DestroyHead(m_list);
-        } else if (byte == ',' || IsSentenceFinalMark(byte)) {
-            closePhrase();
-            Append(*groups, NewPauseGroup(byte == ',' ? ' ' : '_'));
-            DestroyHead(m_list);
-        } else {
+        } else if (mark == Mark::kNone) {
             MoveHead(m_list, *phrase);
+        } else {
+            closePhrase();
+            Append(*groups, NewPauseGroup(mark == Mark::kPhraseEnd ? ' ' : '_'));
+            DestroyHead(m_list);
         }
     }
     // An empty line has no phrase at all, not one empty phrase.
@@ -101,7 +92,7 @@ void CSentence::SplitSyllables(CTransList& phrase) {
     OwnedList syllables = NewList();
     OwnedList syllable = NewList();
     while (!phrase.IsEmpty()) {
-        const bool vowel = IsVowelPhone(phrase.GetHead());
+        const bool vowel = Facts(phrase.GetHead()).vowel;
         MoveHead(phrase, *syllable);
         if (vowel && --vowelsAhead > 0) {
             Append(*syllables, std::move(syllable));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "phones/phone_set.h"
 #include "tests/support/sentence_probe.h"
 
 namespace {
@@ -206,13 +207,10 @@ TEST(Transcribe, NasalVowels) {
     });
 }
 
-// Every symbol the transcription makes is one of the voice's, or a byte no rule changes.
-TEST(Transcribe, MakesOnlySymbolsOfTheVoice) {
-    const std::set<std::string> voice = {
-        "p", "t", "k", "b", "d", "g", "f", "v", "s", "z", "S", "Z", "s'", "z'", "x", "ts", "dz", "ts'", "dz'",
-        "tS", "dZ", "N", "n'", "w", "j", "I", "u", "e~", "em", "eN", "e", "en", "en'", "o~", "om", "oN", "o",
-        "on", "on'"};
-    const std::set<std::string> keptBytes = {"a", "e", "o", "j", "l", "m", "i", "n", "r", " ", ",", ";", ".", "!", "?"};
+// Every symbol the transcription makes has a row of its own in the phone table (a phone of the
+// voice, a combined nasal or a mark that grouping takes out), or is a byte no stage singles out.
+TEST(Transcribe, MakesOnlySymbolsOfThePhoneTable) {
+    const std::set<std::string> outsideTheTable = {";"};
     // Czy szybki chrząszcz brzmi w trzcinie? Dzwon, dźwięk i dżem; siano, zima, ciało, dzień, koń,
     // źle, ćma, śnieg, łóżko, pięć gęsi, są tu!
     const std::string line =
@@ -221,7 +219,8 @@ TEST(Transcribe, MakesOnlySymbolsOfTheVoice) {
     const Symbols symbols = TranscriptionOf(line);
     ASSERT_FALSE(symbols.empty());
     for (const std::string& symbol : symbols) {
-        EXPECT_TRUE(voice.count(symbol) == 1 || keptBytes.count(symbol) == 1) << "symbol \"" << symbol << "\"";
+        const bool ownRow = FactsOf(CString(symbol)).symbol == symbol;
+        EXPECT_TRUE(ownRow || outsideTheTable.count(symbol) == 1) << "symbol \"" << symbol << "\"";
     }
 }
 
