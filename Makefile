@@ -57,7 +57,7 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target sentence_fuzz archive_fuzz line_fuzz
 	$(call run_fuzzer,sentence,-max_len=3999)
 	$(call run_fuzzer,archive,-max_len=4096)
-	$(call run_fuzzer,line,-max_len=20000)
+	$(call run_fuzzer,line,-max_len=40000)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

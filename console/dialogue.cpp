@@ -75,6 +75,10 @@ int RunDialogue(std::istream& in, const char* commandLine) {
         std::cerr << "mowa: the line is longer than " << kMaxLineBytes << " bytes; only its first "
                   << kMaxLineBytes << " are used\n";
     }
+    // On any other terminal 852 bytes are what is expected.
+    if (line.notUtf8 && ConsoleSpeaksUtf8()) {
+        std::cerr << "mowa: the line is not valid UTF-8; read as code page 852\n";
+    }
 
     // The voice is released before the sentence goes.
     const CSentence sentence{CString(line.bytes)};

@@ -1,19 +1,10 @@
 #include "console/line_reader.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "platform/codepage.h"
 
 namespace {
-
-// No UTF-8 character takes more than four bytes, so a line of kMaxLineBytes characters fits in
-// this many; whatever lies beyond is lost to the cut anyway and is left unread.
-constexpr size_t kMaxReadBytes = 4 * kMaxLineBytes + 4;
-
-bool IsAscii(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // Drops a UTF-8 sequence that the read limit split, so the rest can still be taken as UTF-8.
 void DropSplitUtf8Tail(std::string& text) {
@@ -32,14 +23,25 @@ TypedLine ReadTypedLine(std::istream& in) {
     TypedLine line;
     std::string raw;
     bool ended = false;
-    for (int c; raw.size() < kMaxReadBytes && (c = in.get()) != std::char_traits<char>::eof();) {
-        if (c == '\n') {
-            ended = true;
-            break;
+    bool overflowed = false;
+    // Straight from the buffer: its exceptions reach the reader, where the stream would only set badbit.
+    std::streambuf& buffer = *in.rdbuf();
+    constexpr int kEnd = std::char_traits<char>::eof();
+    try {
+        int c = kEnd;
+        while (raw.size() < kMaxLineReadBytes && (c = buffer.sbumpc()) != kEnd) {
+            if (c == '\n') {
+                ended = true;
+                break;
+            }
+            raw += static_cast<char>(c);
         }
-        raw += static_cast<char>(c);
+        if (c == kEnd) in.setstate(std::ios::eofbit);
+        overflowed = !ended && raw.size() == kMaxLineReadBytes && buffer.sgetc() != kEnd;
+    } catch (const std::system_error& error) {
+        line.readError = error.code();
+        return line;
     }
-    bool overflowed = !ended && raw.size() == kMaxReadBytes && in.peek() != std::char_traits<char>::eof();
 
     if (const size_t nul = raw.find('\0'); nul != std::string::npos) {
         raw.resize(nul);
@@ -51,13 +53,9 @@ TypedLine ReadTypedLine(std::istream& in) {
         raw.pop_back();
     }
 
-    // The phoneme file separates its fields by white space, so these must not reach a symbol.
-    std::replace_if(raw.begin(), raw.end(), [](char c) { return c == '\t' || c == '\v' || c == '\f' || c == '\r'; }, ' ');
-
-    std::optional<std::string> converted;
-    if (!IsAscii(raw)) converted = Utf8ToCp852(raw, ' ');
-    line.bytes = converted ? std::move(*converted) : std::move(raw);
-
+    Cp852Text text = TypedTextToCp852(raw);
+    line.bytes = std::move(text.bytes);
+    line.notUtf8 = text.notUtf8;
     if (overflowed || line.bytes.size() > static_cast<size_t>(kMaxLineBytes)) {
         line.bytes.resize(std::min(line.bytes.size(), static_cast<size_t>(kMaxLineBytes)));
         line.cut = true;

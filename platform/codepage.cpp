@@ -1,7 +1,13 @@
 #include "platform/codepage.h"
 
+#include <uninorm.h>
+#include <unistr.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -105,6 +111,29 @@ void AppendUtf8(std::string& out, char32_t character) {
 
 char32_t Cp852ToUnicode(unsigned char byte) { return byte < 0x80 ? byte : kUpperHalf[byte - 0x80]; }
 
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+const uint8_t* Units(std::string_view text) { return reinterpret_cast<const uint8_t*>(text.data()); }
+
+bool IsWellFormedUtf8(std::string_view text) { return u8_check(Units(text), text.size()) == nullptr; }
+
+struct FreeDeleter {
+    void operator()(uint8_t* units) const { std::free(units); }
+};
+
+// The NFC form of well-formed UTF-8.
+std::string ComposeUtf8(std::string_view utf8) {
+    size_t length = 0;
+    const std::unique_ptr<uint8_t, FreeDeleter> composed(
+        u8_normalize(UNINORM_NFC, Units(utf8), utf8.size(), nullptr, &length));
+    if (!composed) throw std::bad_alloc();  // the only failure left once the text is well-formed
+    return std::string(reinterpret_cast<const char*>(composed.get()), length);
+}
+
 }  // namespace
 
 unsigned char LowerCaseByte(unsigned char byte) { return kLowerCase[byte]; }
@@ -134,4 +163,17 @@ std::string Cp852ToUtf8(std::string_view bytes) {
     utf8.reserve(bytes.size());
     for (char byte : bytes) AppendUtf8(utf8, Cp852ToUnicode(static_cast<unsigned char>(byte)));
     return utf8;
+}
+
+Cp852Text TypedTextToCp852(std::string_view raw) {
+    Cp852Text text{std::string(raw)};
+    // Control bytes are ASCII, which neither encoding uses inside a character.
+    std::replace_if(text.bytes.begin(), text.bytes.end(), IsControl, ' ');
+    if (IsAscii(text.bytes)) return text;
+    if (!IsWellFormedUtf8(text.bytes)) {
+        text.notUtf8 = true;
+        return text;
+    }
+    text.bytes = Utf8ToCp852(ComposeUtf8(text.bytes), ' ').value();
+    return text;
 }

@@ -20,3 +20,16 @@ std::optional<std::string> Utf8ToCp852(std::string_view utf8, char missing);
 
 // Encodes 852 bytes as UTF-8.
 std::string Cp852ToUtf8(std::string_view bytes);
+
+// Text as a person typed or saved it, in 852 bytes ready for the sentence.
+struct Cp852Text {
+    std::string bytes;
+    bool notUtf8 = false;  // bytes above 127 that are not well-formed UTF-8: taken as 852 bytes
+};
+
+// Mends text from outside the program. Every control byte (0x00-0x1F) and DEL becomes a space,
+// so none reaches the terminal or a symbol of the phoneme file. Well-formed UTF-8 with bytes above
+// 127 is composed to NFC first, so that a letter typed as a base and combining marks is the one
+// letter 852 has, and then converted; a character 852 lacks becomes a space. Any other text is
+// taken as 852 bytes as it is. Nothing is cut.
+Cp852Text TypedTextToCp852(std::string_view raw);

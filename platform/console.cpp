@@ -11,16 +11,16 @@
 
 namespace {
 
-bool TerminalSpeaksUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
-
 bool IsAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
 
+bool ConsoleSpeaksUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
 void ConsoleLine(std::string_view text) {
-    if (IsAscii(text) || !TerminalSpeaksUtf8()) {
+    if (IsAscii(text) || !ConsoleSpeaksUtf8()) {
         std::cout << text;
     } else {
         std::cout << Cp852ToUtf8(text);

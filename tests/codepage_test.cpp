@@ -22,4 +22,39 @@ TEST(CodePage852, RefusesMalformedUtf8) {
     EXPECT_EQ(Utf8ToCp852(u8"1 € 2 \U0001F600", '?'), "1 ? 2 ?");
 }
 
+struct TypedCase {
+    const char* name;
+    std::string raw;
+    std::string bytes;
+    bool notUtf8;
+};
+
+TEST(TypedText, IsMendedIntoCp852) {
+    const std::string nfcLetters = u8"ąćęłńóśźż ĄĆĘŁŃÓŚŹŻ";
+    // The same letters with each accent typed as a combining mark (ł has no decomposition).
+    const std::string nfdLetters =
+        u8"a\u0328c\u0301e\u0328łn\u0301o\u0301s\u0301z\u0301z\u0307 "
+        u8"A\u0328C\u0301E\u0328ŁN\u0301O\u0301S\u0301Z\u0301Z\u0307";
+    const TypedCase cases[] = {
+        {"ASCII stays", "Kot pije.", "Kot pije.", false},
+        {"control bytes and DEL are spaces", "a\x01" "b\x1B[2Jc\x7F" "d\te\r\n\x1F", "a b [2Jc d e   ", false},
+        {"NUL is a space", std::string("a\0b", 3), "a b", false},
+        {"UTF-8 becomes 852", u8"żółć", "\xBE\xA2\x88\x86", false},
+        {"decomposed letters are composed", nfdLetters, Utf8ToCp852(nfcLetters, '?').value(), false},
+        {"composed and decomposed mixed", u8"z\u0307o\u0301łć", "\xBE\xA2\x88\x86", false},
+        {"a mark that composes to a letter outside Polish", u8"a\u0308", "\x84", false},
+        {"a mark with no composed letter is a space", u8"q\u0301x", "q x", false},
+        {"a character 852 lacks is a space", u8"1\u20AC2", "1 2", false},
+        {"C1 controls are spaces", u8"a\u0085b\u009B", "a b ", false},
+        {"852 bytes stay, flagged", "\xBE\xA2\x88\x86", "\xBE\xA2\x88\x86", true},
+        {"a stray byte in UTF-8: all taken as 852", u8"gęś \xFF", "g\xC4\x99\xC5\x9B \xFF", true},
+        {"control bytes go in 852 text too", "\xBE\x1B\xA2", "\xBE \xA2", true},
+    };
+    for (const TypedCase& c : cases) {
+        const Cp852Text text = TypedTextToCp852(c.raw);
+        EXPECT_EQ(text.bytes, c.bytes) << c.name;
+        EXPECT_EQ(text.notUtf8, c.notUtf8) << c.name;
+    }
+}
+
 }  // namespace

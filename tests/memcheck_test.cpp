@@ -43,6 +43,8 @@ protected:
                         fs::absolute(MOWA_BINARY).string()};
         options.workDir = dir.path();
         options.set["MBRPLAY_WAV"] = (dir.path() / "speech.wav").string();
+        // The prose is 852 bytes, as a terminal of that code page sends them.
+        options.set["LC_ALL"] = "C";
     }
 
     TempDir dir;
