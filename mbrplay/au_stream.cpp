@@ -62,15 +62,19 @@ void AuStreamDecoder::Feed(const std::uint8_t* bytes, std::size_t size, std::vec
     size -= skipped;
     if (size == 0) return;
 
-    samples.reserve(samples.size() + (size + 1) / 2);
     if (pendingHighByte_ >= 0) {
         samples.push_back(BigEndianSample(static_cast<std::uint8_t>(pendingHighByte_), bytes[0]));
         pendingHighByte_ = -1;
         ++bytes;
         --size;
     }
-    for (; size >= 2; bytes += 2, size -= 2) samples.push_back(BigEndianSample(bytes[0], bytes[1]));
-    if (size == 1) pendingHighByte_ = bytes[0];
+    // Sized once and filled by index, so that the loop over a whole block vectorises.
+    const std::size_t count = size / 2;
+    const std::size_t start = samples.size();
+    samples.resize(start + count);
+    std::int16_t* out = samples.data() + start;
+    for (std::size_t i = 0; i < count; ++i) out[i] = BigEndianSample(bytes[2 * i], bytes[2 * i + 1]);
+    if (size % 2 == 1) pendingHighByte_ = bytes[size - 1];
 }
 
 void AuStreamDecoder::CheckEnded() const {

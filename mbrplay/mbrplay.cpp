@@ -38,6 +38,11 @@ constexpr std::size_t kErrorTextRoom = 199;
 constexpr std::size_t kQuotedMessageRoom = 100;
 // Engine messages kept while it runs, the latest ones; one line of them may be shown.
 constexpr std::size_t kKeptMessageBytes = 4096;
+// The engine writes its audio in pieces of a page. A pipe that holds many of them lets the
+// audio be taken in large blocks whenever the sink is busy, and the engine go on meanwhile.
+constexpr int kAudioPipeBytes = 1 << 20;
+// Audio taken in one go at most, so that the engine's messages and input are still seen to.
+constexpr std::size_t kAudioTurnBytes = 1 << 20;
 
 const char kDeviceAdvice[] = "; set MBRPLAY_DEVICE to an ALSA device (see aplay -L) or MBRPLAY_WAV to a file";
 
@@ -217,6 +222,17 @@ std::unique_ptr<SampleSink> OpenSink(std::uint32_t sampleRate, bool audioOut) {
     }
 }
 
+// The engine's audio pipe: large where the system allows it (the default size still works,
+// only in smaller pieces), and read without blocking so that it can be emptied in one turn.
+Pipe MakeAudioPipe() {
+    Pipe audio = MakePipe();
+    (void)fcntl(audio.readEnd.Get(), F_SETPIPE_SZ, kAudioPipeBytes);
+    if (fcntl(audio.readEnd.Get(), F_SETFL, O_NONBLOCK) != 0) {
+        throw std::system_error(errno, std::generic_category(), "cannot set up the engine's audio");
+    }
+    return audio;
+}
+
 struct EngineRun {
     std::string enginePath;
     std::vector<std::string> arguments;  // argv[0] first
@@ -292,17 +308,25 @@ private:
         if (broken || textSent_ == run_.phonemeText.size()) StopWatching(kPhonemes, phonemes_.writeEnd);
     }
 
+    // Takes all the audio the pipe holds, up to a turn's worth, and hands it on in one block.
     void TakeAudio() {
-        const ssize_t got = read(audio_.readEnd.Get(), buffer_.data(), buffer_.size());
-        if (got == 0) return StopWatching(kAudio, audio_.readEnd);
-        if (got < 0) {
-            if (errno == EINTR) return;
-            throw std::system_error(errno, std::generic_category(), "cannot read the speech engine's audio");
-        }
-        try {
-            decoder_.Feed(buffer_.data(), static_cast<std::size_t>(got), samples_);
-        } catch (const std::runtime_error& error) {
-            throw PlayerError("the speech engine " + run_.enginePath + " gave unusable audio: " + error.what());
+        for (std::size_t taken = 0; taken < kAudioTurnBytes;) {
+            const ssize_t got = read(audio_.readEnd.Get(), buffer_.data(), buffer_.size());
+            if (got == 0) {
+                StopWatching(kAudio, audio_.readEnd);
+                break;
+            }
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                if (errno == EAGAIN) break;
+                throw std::system_error(errno, std::generic_category(), "cannot read the speech engine's audio");
+            }
+            try {
+                decoder_.Feed(buffer_.data(), static_cast<std::size_t>(got), samples_);
+            } catch (const std::runtime_error& error) {
+                throw PlayerError("the speech engine " + run_.enginePath + " gave unusable audio: " + error.what());
+            }
+            taken += static_cast<std::size_t>(got);
         }
         if (samples_.empty()) return;
         // Opened at the first samples, not at the header: an engine that fails on its input
@@ -342,7 +366,7 @@ private:
     const EngineRun& run_;
     IgnoredSignal ignoredSigpipe_{SIGPIPE};  // the engine may close its input early
     AlsaDiagnosticsSilenced quietAlsa_;
-    Pipe audio_ = MakePipe();
+    Pipe audio_ = MakeAudioPipe();
     Pipe messages_ = MakePipe();
     Pipe phonemes_;
     ChildProcess engine_;  // started once the pipes exist

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mbrplay/sample_sink.h"
 
@@ -38,8 +39,12 @@ private:
         void operator()(snd_pcm_t* pcm) const { snd_pcm_close(pcm); }
     };
 
+    void WriteFrames(const std::int16_t* samples, std::size_t count);
+
     std::string device_;
     std::unique_ptr<snd_pcm_t, PcmCloser> pcm_;
+    std::size_t periodFrames_ = 1;
+    std::vector<std::int16_t> pending_;  // less than a period, not yet written
 };
 
 }  // namespace mbrplay

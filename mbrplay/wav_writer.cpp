@@ -15,6 +15,8 @@ constexpr std::size_t kHeaderSize = 44;
 constexpr std::uint16_t kPcmFormat = 1;
 constexpr std::uint16_t kChannels = 1;
 constexpr std::uint16_t kBytesPerSample = 2;
+// The file is written in blocks of this size, not of the page-sized default.
+constexpr std::size_t kWriteBlockBytes = 1 << 16;
 
 void PutLittleEndian(std::uint8_t*& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) *out++ = static_cast<std::uint8_t>(value >> (8 * i));
@@ -30,6 +32,8 @@ void PutTag(std::uint8_t*& out, const char (&tag)[5]) {
 WavWriter::WavWriter(std::string path, std::uint32_t sampleRate) : path_(std::move(path)), sampleRate_(sampleRate) {
     file_.reset(std::fopen(path_.c_str(), "wbe"));
     if (!file_) Fail(errno);
+    buffer_ = std::make_unique<char[]>(kWriteBlockBytes);
+    if (std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kWriteBlockBytes) != 0) Fail(errno);
     WriteHeader(0);
 }
 
@@ -69,8 +73,11 @@ void WavWriter::Write(const std::int16_t* samples, std::size_t count) {
     std::uint8_t bytes[kChunkSamples * kBytesPerSample];
     while (count > 0) {
         const std::size_t chunk = std::min(count, kChunkSamples);
-        std::uint8_t* out = bytes;
-        for (std::size_t i = 0; i < chunk; ++i) PutLittleEndian(out, static_cast<std::uint16_t>(samples[i]), 2);
+        for (std::size_t i = 0; i < chunk; ++i) {
+            const auto sample = static_cast<std::uint16_t>(samples[i]);
+            bytes[2 * i] = static_cast<std::uint8_t>(sample);
+            bytes[2 * i + 1] = static_cast<std::uint8_t>(sample >> 8);
+        }
         WriteBytes(bytes, chunk * kBytesPerSample);
         dataBytes_ += static_cast<std::uint32_t>(chunk * kBytesPerSample);
         samples += chunk;

@@ -30,6 +30,7 @@ private:
 
     std::string path_;
     std::uint32_t sampleRate_;
+    std::unique_ptr<char[]> buffer_;  // the file's, so it outlives the file
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::uint32_t dataBytes_ = 0;
 };

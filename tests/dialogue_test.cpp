@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/dialogue.h"
+#include "tests/support/polish_text.h"
 #include "tests/support/process_runner.h"
 
 namespace {
@@ -68,6 +69,25 @@ TEST_F(Dialogue, SpeaksTheWholeFileIntoAWav) {
     const int askedMs = PhonemeFileMilliseconds(ReadFile(dir.path() / "fonik.pho"));
     EXPECT_EQ(askedMs, 50 + 60 + 70 + 60 + 60 + 70 + 80 + 70 + 50 + 50);
     EXPECT_NEAR(spokenMs, askedMs, askedMs * 0.1);
+}
+
+TEST_F(Dialogue, ALongLineIsSpokenIntoTheWavTheEngineWritesForItsPhonemeFile) {
+    RunOptions options;
+    options.set["MBRPLAY_WAV"] = (dir.path() / "out.wav").string();
+    const ProcessResult run = Run(PolishText(3999) + "\n", options);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    RunOptions engine;
+    engine.workDir = dir.path();
+    engine.program = "/usr/bin/mbrola";
+    engine.args = {"-e", "/usr/share/mbrola/pl1/pl1", "fonik.pho", "engine.wav"};
+    const ProcessResult reference = RunProgram(engine);
+    ASSERT_EQ(reference.status, 0) << reference.err;
+
+    const std::string spoken = ReadFile(dir.path() / "out.wav");
+    const std::string expected = ReadFile(dir.path() / "engine.wav");
+    EXPECT_GT(spoken.size(), 44u + 2 * 16000 * 60) << "minutes of speech";
+    EXPECT_TRUE(spoken == expected) << spoken.size() << " bytes, the engine's " << expected.size();
 }
 
 TEST_F(Dialogue, MissingVoiceEndsBeforeThePrompt) {

@@ -487,6 +487,27 @@ TEST_F(PlayerPlayback, PlaysOnTheNullDevice) {
     EXPECT_EQ(MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags, nullptr, nullptr), 0) << LastError();
 }
 
+TEST_F(PlayerPlayback, TheDeviceGetsEverySampleInOrder) {
+    // Short speech ends inside a period of the device; long speech comes in many blocks.
+    std::string longPhonemes = "_ 50\n";
+    for (int i = 0; i < 300; ++i) longPhonemes += "a 20 0 110\ne 20 50 120\n";
+    longPhonemes += "_ 50\n";
+    const fs::path played = Dir() / "played.raw";
+    for (const std::string& phonemes : {std::string(kPhonemes), longPhonemes}) {
+        const std::optional<Wav> wav = SpeakToWav(phonemes);
+        ASSERT_TRUE(wav);
+        unsetenv("MBRPLAY_WAV");
+        // ALSA's file plugin stores what the device is given.
+        setenv("MBRPLAY_DEVICE", ("file:'" + played.string() + "',raw").c_str(), 1);
+        ASSERT_EQ(MBR_Play(PhonemeFile(phonemes).c_str(), kDialogueFlags, nullptr, nullptr), 0) << LastError();
+        const std::string raw = ReadFile(played);
+        ASSERT_EQ(raw.size() % 2, 0u);
+        std::vector<std::int16_t> samples(raw.size() / 2);
+        std::memcpy(samples.data(), raw.data(), raw.size());
+        EXPECT_TRUE(samples == wav->samples) << samples.size() << " samples played of " << wav->samples.size();
+    }
+}
+
 TEST_F(PlayerPlayback, AWavFileOrDroppedAudioLeavesTheDeviceClosed) {
     setenv("MBRPLAY_DEVICE", kMissingDevice, 1);
     const std::optional<Wav> wav = SpeakToWav(kPhonemes);
