@@ -19,9 +19,10 @@ constexpr int kExitSpeechFailed = 3;
 constexpr int kExitVoiceMissing = -1;
 
 constexpr const char* kVoice = "pl1";
-// A phoneme file, played to the end, on the sound card, with unknown diphones as silence.
-constexpr int kPlayFlags = MBR_PLAY_FILE | MBR_PLAY_WAIT | MBR_PLAY_AUDIO_OUT | MBR_PLAY_SKIP_UNKNOWN_DIPHONES;
-static_assert(kPlayFlags == 0x71);
+// Phoneme text, played to the end, on the sound card, with unknown diphones as silence. The
+// text is the phoneme file's, handed over as it was written: another run in the same
+// directory may replace fonik.pho before the engine would read it.
+constexpr int kPlayFlags = MBR_PLAY_WAIT | MBR_PLAY_AUDIO_OUT | MBR_PLAY_SKIP_UNKNOWN_DIPHONES;
 
 constexpr int kErrorTextSize = 200;
 
@@ -40,14 +41,15 @@ void PrintBanner() {
 // Lists the sentence, writes its phoneme file and speaks it; the voice is loaded.
 int Speak(const CSentence& sentence) {
     sentence.PrintPhones();
+    std::string phonemes;
     try {
-        sentence.WritePho();
+        phonemes = sentence.WritePho();
     } catch (const PhonemeFileError& error) {
         std::cerr << "mowa: " << error.what() << "; run mowa in a directory where " << kPhonemeFileName
                   << " can be written\n";
         return kExitPhonemeFileFailed;
     }
-    if (MBR_Play(kPhonemeFileName, kPlayFlags, nullptr, nullptr) < 0) {
+    if (MBR_Play(phonemes.c_str(), kPlayFlags, nullptr, nullptr) < 0) {
         std::cerr << "cannot speak: " << LastPlayerError() << '\n';
         return kExitSpeechFailed;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/oblist.h"
 
 class CTrans;
@@ -30,7 +32,7 @@ public:
     CTransList* GetListAtIndex(int index) const;
     CTrans* GetTransAtIndex(int index) const;
 
-    // The syllable's phone lines on the console, and appended to the phoneme file.
+    // The syllable's phone lines on the console, and appended to the phoneme file's text.
     void PrintPho() const;
-    void AppendPho() const;
+    void AppendPho(std::string& text) const;
 };

@@ -1,7 +1,12 @@
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +68,7 @@ private:
 struct Output {
     std::string listing;
     std::string file;
+    std::string written;  // what WritePho says it wrote
     std::string writeMessages;
 };
 
@@ -76,7 +82,7 @@ protected:
         sentence->PrintPhones();
         output.listing = testing::internal::GetCapturedStdout();
         testing::internal::CaptureStdout();
-        sentence->WritePho();
+        output.written = sentence->WritePho();
         output.writeMessages = testing::internal::GetCapturedStdout();
         output.file = FileText();
         return output;
@@ -129,6 +135,7 @@ TEST_F(SentenceOutput, ListsAndWritesEachStructure) {
         const Output output = Of(c.structure);
         EXPECT_EQ(output.listing, c.listing) << "structure " << c.structure;
         EXPECT_EQ(output.file, c.file) << "structure " << c.structure;
+        EXPECT_EQ(output.written, c.file) << "structure " << c.structure;
         EXPECT_EQ(output.writeMessages, "WRITE FINISHED\n") << "structure " << c.structure;
     }
 }
@@ -149,32 +156,65 @@ TEST_F(SentenceOutput, AnEmptyLineListsNoGroupAndWritesOneSilence) {
 
 class PhonemeFileFailure : public InTemporaryDirectory {};
 
-struct FailureCase {
-    const char* name;
-    void (*makeUnwritable)();
-    const char* message;
+std::set<std::string> Names(const fs::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// Holds this process to files of no bytes while it lives; writes past that fail with EFBIG.
+class NoFileGrowth {
+public:
+    NoFileGrowth() {
+        getrlimit(RLIMIT_FSIZE, &m_limit);
+        m_xfsz = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, m_limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~NoFileGrowth() {
+        setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_xfsz);
+    }
+    NoFileGrowth(const NoFileGrowth&) = delete;
+    NoFileGrowth& operator=(const NoFileGrowth&) = delete;
+
+private:
+    rlimit m_limit{};
+    void (*m_xfsz)(int) = SIG_DFL;
 };
 
-TEST_F(PhonemeFileFailure, IsRaisedAndNeverReportedAsFinished) {
+TEST_F(PhonemeFileFailure, IsRaisedNeverReportedAsFinishedAndLeavesNoTemporaryFile) {
+    struct FailureCase {
+        const char* name;
+        void (*makeUnwritable)();
+        bool limitFileSize;
+        const char* message;
+    };
     const FailureCase cases[] = {
-        {"a directory", [] { fs::create_directory(kPhonemeFileName); }, "cannot write fonik.pho: Is a directory"},
-        {"a full device", [] { fs::create_symlink("/dev/full", kPhonemeFileName); },
-         "cannot write fonik.pho: No space left on device"},
-        {"a missing folder", [] { fs::create_symlink("missing/fonik.pho", kPhonemeFileName); },
+        {"a directory of that name", [] { fs::create_directory(kPhonemeFileName); }, false,
+         "cannot write fonik.pho: Is a directory"},
+        {"a write that fails", [] {}, true, "cannot write fonik.pho: File too large"},
+        {"a working directory that is gone", [] { fs::remove_all(fs::current_path()); }, false,
          "cannot write fonik.pho: No such file or directory"},
     };
+    const fs::path directory = fs::current_path();
     for (const FailureCase& c : cases) {
-        fs::remove_all(kPhonemeFileName);
         c.makeUnwritable();
+        const std::set<std::string> before = fs::exists(directory) ? Names(directory) : std::set<std::string>{};
         auto sentence = SentenceProbe::WithStructure("(k o t)|(_)", "kot.");
         testing::internal::CaptureStdout();
         try {
+            std::optional<NoFileGrowth> limited;
+            if (c.limitFileSize) limited.emplace();
             sentence->WritePho();
             ADD_FAILURE() << c.name << ": no error";
         } catch (const PhonemeFileError& error) {
             EXPECT_STREQ(error.what(), c.message) << c.name;
         }
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name;
+        if (fs::exists(directory)) {
+            EXPECT_EQ(Names(directory), before) << c.name;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string>
 
 #include "phones/ownership.h"
 #include "phones/translist.h"
@@ -23,10 +24,11 @@ public:
     CSentence(const CSentence&) = delete;
     CSentence& operator=(const CSentence&) = delete;
 
-    // The console listing, and the phoneme file "fonik.pho". WritePho throws PhonemeFileError
-    // (output/phoneme_file.h) when the file cannot be written.
+    // The console listing, and the phoneme file "fonik.pho". WritePho returns the text it
+    // wrote, so that what is spoken is this file even when another run replaces it at once;
+    // it throws PhonemeFileError (output/phoneme_file.h) when the file cannot be written.
     void PrintPhones() const;
-    void WritePho() const;
+    std::string WritePho() const;
 
 private:
     friend class SentenceProbe;  // tests build sentences stage by stage

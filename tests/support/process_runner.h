@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -35,55 +36,78 @@ struct RunOptions {
     std::vector<std::string> args;
 };
 
-inline ProcessResult RunProgram(const RunOptions& options) {
-    const TempDir capture;
-    const std::filesystem::path in = capture.path() / "stdin";
-    const std::filesystem::path out = capture.path() / "stdout";
-    const std::filesystem::path err = capture.path() / "stderr";
-    WriteFile(in, options.input);
+// One run of the program, started at construction; Wait collects it. A run that is dropped
+// without Wait is killed and reaped.
+class RunningProgram {
+public:
+    explicit RunningProgram(const RunOptions& options) {
+        WriteFile(In(), options.input);
 
-    std::map<std::string, std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const size_t eq = entry.find('=');
-        if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+        std::map<std::string, std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry = *e;
+            const size_t eq = entry.find('=');
+            if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+        }
+        for (const auto& name : options.unset) env.erase(name);
+        for (const auto& [name, value] : options.set) env[name] = value;
+        std::vector<std::string> entries;
+        for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (auto& entry : entries) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+
+        const std::string program = std::filesystem::absolute(options.program).string();
+        std::vector<std::string> words{program};
+        words.insert(words.end(), options.args.begin(), options.args.end());
+        std::vector<char*> argv;
+        for (auto& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, In().c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, Out().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, Err().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+
+        // The child runs in the test's directory; chdir around the spawn, as tests run one per process.
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(options.workDir);
+        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        std::filesystem::current_path(here);
+        posix_spawn_file_actions_destroy(&actions);
     }
-    for (const auto& name : options.unset) env.erase(name);
-    for (const auto& [name, value] : options.set) env[name] = value;
-    std::vector<std::string> entries;
-    for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (auto& entry : entries) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    const std::string program = std::filesystem::absolute(options.program).string();
-    std::vector<std::string> words{program};
-    words.insert(words.end(), options.args.begin(), options.args.end());
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-
-    // The child runs in the test's directory; chdir around the spawn, as tests run one per process.
-    const std::filesystem::path here = std::filesystem::current_path();
-    std::filesystem::current_path(options.workDir);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    std::filesystem::current_path(here);
-    posix_spawn_file_actions_destroy(&actions);
-
-    ProcessResult result;
-    if (spawned != 0) return result;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+    ~RunningProgram() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            Wait();
+        }
     }
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadFile(out);
-    result.err = ReadFile(err);
-    return result;
-}
+
+    pid_t Pid() const { return pid_; }
+
+    ProcessResult Wait() {
+        ProcessResult result;
+        if (pid_ <= 0) return result;
+        int status = 0;
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.out = ReadFile(Out());
+        result.err = ReadFile(Err());
+        return result;
+    }
+
+private:
+    std::filesystem::path In() const { return capture_.path() / "stdin"; }
+    std::filesystem::path Out() const { return capture_.path() / "stdout"; }
+    std::filesystem::path Err() const { return capture_.path() / "stderr"; }
+
+    TempDir capture_;
+    pid_t pid_ = -1;
+};
+
+inline ProcessResult RunProgram(const RunOptions& options) { return RunningProgram(options).Wait(); }

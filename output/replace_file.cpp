@@ -1,0 +1,107 @@
+#include "output/replace_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+[[noreturn]] void ThrowSystemError(int error, const char* what) {
+    throw std::system_error(error, std::generic_category(), what);
+}
+
+// Holds back the signals that end a program from a terminal or a session manager while it
+// lives; a signal that arrives meanwhile is delivered once the temporary file has been renamed
+// or removed, so that none is left behind.
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() noexcept {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signalNumber);
+        held_ = pthread_sigmask(SIG_BLOCK, &ending, &previous_) == 0;
+    }
+    ~EndingSignalsHeld() {
+        if (held_) pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+    bool held_ = false;
+};
+
+// A new file next to the one it will replace, removed when it goes unless it was renamed.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& target) {
+        const std::size_t slash = target.rfind('/');
+        const std::string directory = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+        const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+        std::random_device random;
+        constexpr int kAttempts = 100;
+        for (int attempt = 0; attempt < kAttempts; ++attempt) {
+            std::string path = directory + "." + base + "." + UniqueSuffix(random);
+            // O_EXCL: the name is ours alone, and a link planted there fails rather than being followed.
+            fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0) {
+                path_ = std::move(path);
+                return;
+            }
+            if (errno != EEXIST) ThrowSystemError(errno, "cannot create a temporary file");
+        }
+        ThrowSystemError(EEXIST, "cannot create a temporary file");
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (fd_ >= 0) close(fd_);
+        if (!path_.empty()) unlink(path_.c_str());
+    }
+
+    void Write(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t written = write(fd_, bytes.data(), bytes.size());
+            if (written < 0) {
+                if (errno == EINTR) continue;
+                ThrowSystemError(errno, "cannot write a temporary file");
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+        }
+    }
+
+    void RenameTo(const std::string& target) {
+        // A network file system may report a failed write only here.
+        const int fd = std::exchange(fd_, -1);
+        if (close(fd) != 0) ThrowSystemError(errno, "cannot close a temporary file");
+        if (rename(path_.c_str(), target.c_str()) != 0) ThrowSystemError(errno, "cannot rename a temporary file");
+        path_.clear();
+    }
+
+private:
+    static std::string UniqueSuffix(std::random_device& random) {
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+        std::string suffix(12, ' ');
+        for (char& c : suffix) c = kLetters[pick(random)];
+        return suffix;
+    }
+
+    int fd_ = -1;
+    std::string path_;
+};
+
+}  // namespace
+
+void ReplaceFile(const std::string& path, std::string_view bytes) {
+    const EndingSignalsHeld held;
+    TemporaryFile file(path);
+    file.Write(bytes);
+    file.RenameTo(path);
+}
