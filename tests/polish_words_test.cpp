@@ -53,6 +53,13 @@ const Spoken kPolish[] = {
     {u8"ziemia", "z' e m j a"},
     {u8"Basia", "b a s' a"},
     {u8"się", "s' e~"},
+    // ó is a vowel for the i before it.
+    {u8"pióro", "p j u r o"},
+    {u8"niósł", "n' u s w"},
+    {u8"wiewiórka", "v j e v j u r k a"},
+    {u8"miód", "m j u t"},
+    {u8"dziób", "dz' u p"},
+    {u8"siódmy", "s' u d m I"},
     // Sounds the rules already gave.
     {u8"jeden", "j e d e n"},
     {u8"szkoła", "S k o w a"},

@@ -106,7 +106,8 @@ TEST(Transcribe, SoftPairsAndTheGlide) {
         {"ciebie", {"ts'", "e", "b", "j", "e"}},
         {"chemii", {"x", "e", "m", "j", "i"}},
         {"radio", {"r", "a", "d", "i", "o"}},
-        {"pi\xA2ro", {"p", "i", "u", "r", "o"}},  // pióro
+        {"pi\xA2ro", {"p", "j", "u", "r", "o"}},  // pióro
+        {"mi \xA2", {"m", "j", " ", "u"}},
         {"kupi owoc", {"k", "u", "p", "j", " ", "o", "v", "o", "ts"}},
         {"dzisiaj", {"dz'", "i", "s'", "a", "j"}},
         {"dzia", {"dz'", "a"}},
