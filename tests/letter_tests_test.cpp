@@ -53,7 +53,7 @@ struct ClassSet {
 // capital, no other Polish letter and no byte of another code page slips in.
 TEST(LetterTests, ClassesHoldExactlyTheirBytes) {
     const ClassSet sets[] = {
-        {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", "cfkpst"},
+        {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", "cfkpsth\x98\x86"},
         {&SentenceProbe::IsVoicedAt, "IsVoicedAt", "bdgwz\xBE"},
         {&SentenceProbe::IsVowelAt, "IsVowelAt", "aeiouy\xA9\xB9"},
         {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", "aeiouy\xA9\xB9\xA2"},
@@ -90,7 +90,7 @@ TEST(LetterTests, LookThroughOneSpaceForwardOnly) {
         {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", "  \xA2", 0, 0},
         {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", "a k", 1, 1},
         {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", "k a", 1, 0},
-        {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", " h", 0, 0},
+        {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", " h", 0, 1},
         {&SentenceProbe::IsVoicedAt, "IsVoicedAt", " \xBE", 0, 1},
         {&SentenceProbe::IsVoicedAt, "IsVoicedAt", " \xAB", 0, 0},
         {&SentenceProbe::IsVoicedAt, "IsVoicedAt", " ", 0, 0},

@@ -60,6 +60,14 @@ const Spoken kPolish[] = {
     {u8"miód", "m j u t"},
     {u8"dziób", "dz' u p"},
     {u8"siódmy", "s' u d m I"},
+    // h, ś and ć are voiceless.
+    {u8"chrzan", "x S a n"},
+    {u8"chwała", "x f a w a"},
+    {u8"ćwierć", "ts' f j e r ts'"},
+    {u8"prośba", "p r o z' b a"},
+    {u8"ćwiczenie", "ts' f i tS e n' e"},
+    {u8"chrząszcz", "x S o~ S tS"},
+    {u8"obchód", "o p x u t"},
     // Sounds the rules already gave.
     {u8"jeden", "j e d e n"},
     {u8"szkoła", "S k o w a"},

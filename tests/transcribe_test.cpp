@@ -53,6 +53,9 @@ TEST(Transcribe, PlainConsonants) {
         {"ab da", {"a", "p", " ", "d", "a"}},
         {"ba", {"b", "a"}},
         {"bk", {"p", "k"}},
+        {"bh", {"p", "x"}},  // h, s-acute and c-acute are voiceless too
+        {"g\x98", {"k", "s'"}},
+        {"\xBE\x86", {"S", "ts'"}},
         {"g", {"k"}},
         {"\xBE", {"S"}},
         {"\xBE a", {"S", " ", "a"}},
@@ -89,6 +92,8 @@ TEST(Transcribe, PlainConsonants) {
         {"aws", {"a", "f", "s"}},
         {"a ws", {"a", " ", "v", "s"}},
         {"swa", {"s", "f", "a"}},
+        {"chwa", {"x", "f", "a"}},
+        {"\x86wa", {"ts'", "f", "a"}},
         // Bytes without a rule keep their symbols.
         {"ma je, o!", {"m", "a", " ", "j", "e", ",", " ", "o", "!"}},
         {"xqv", {"x", "q", "v"}},
@@ -136,6 +141,7 @@ TEST(Transcribe, Digraphs) {
         {"rzeka", {"Z", "e", "k", "a"}},
         {"rz", {"S"}},
         {"arzk", {"a", "S", "k"}},
+        {"chrza", {"x", "S", "a"}},
         {"czy", {"tS", "I"}},
         {"liczba", {"l", "i", "dZ", "b", "a"}},
         {"szko\x88" "a", {"S", "k", "o", "w", "a"}},             // szkoła
