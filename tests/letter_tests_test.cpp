@@ -54,7 +54,7 @@ struct ClassSet {
 TEST(LetterTests, ClassesHoldExactlyTheirBytes) {
     const ClassSet sets[] = {
         {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", "cfkpsth\x98\x86"},
-        {&SentenceProbe::IsVoicedAt, "IsVoicedAt", "bdgwz\xBE"},
+        {&SentenceProbe::IsVoicedAt, "IsVoicedAt", "bdgz\xBE"},
         {&SentenceProbe::IsVowelAt, "IsVowelAt", "aeiouy\xA9\xB9"},
         {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", "aeiouy\xA9\xB9\xA2"},
         {&SentenceProbe::IsPlosiveAt, "IsPlosiveAt", "bgkpt"},

@@ -68,6 +68,14 @@ const Spoken kPolish[] = {
     {u8"ćwiczenie", "ts' f i tS e n' e"},
     {u8"chrząszcz", "x S o~ S tS"},
     {u8"obchód", "o p x u t"},
+    // w gives no voice to the consonant before it.
+    {u8"świat", "s' f j a t"},
+    {u8"otwarty", "o t f a r t I"},
+    {u8"ukwiał", "u k f j a w"},
+    {u8"kwiat", "k f j a t"},
+    {u8"twój", "t f u j"},
+    {u8"swój", "s f u j"},
+    {u8"odświeżyć", "o t s' f j e Z I ts'"},
     // Sounds the rules already gave.
     {u8"jeden", "j e d e n"},
     {u8"szkoła", "S k o w a"},

@@ -93,6 +93,9 @@ TEST(Transcribe, PlainConsonants) {
         {"a ws", {"a", " ", "v", "s"}},
         {"swa", {"s", "f", "a"}},
         {"chwa", {"x", "f", "a"}},
+        {"\x98wa", {"s'", "f", "a"}},  // w gives no voice to the consonant before it
+        {"atwa", {"a", "t", "f", "a"}},
+        {"adwa", {"a", "d", "v", "a"}},
         {"\x86wa", {"ts'", "f", "a"}},
         // Bytes without a rule keep their symbols.
         {"ma je, o!", {"m", "a", " ", "j", "e", ",", " ", "o", "!"}},

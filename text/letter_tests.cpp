@@ -15,7 +15,7 @@ using polish::kZDot;
 // The letter classes, as bytes of the lowercased text. The vowels of IsVowelAt leave out
 // o-acute; the vowel letters are all of them.
 constexpr char kVoiceless[] = {'c', 'f', 'k', 'p', 's', 't', 'h', kSAcute, kCAcute};
-constexpr char kVoiced[] = {'b', 'd', 'g', 'w', 'z', kZDot};
+constexpr char kVoiced[] = {'b', 'd', 'g', 'z', kZDot};
 constexpr char kVowels[] = {'a', 'e', 'i', 'o', 'u', 'y', kEOgonek, kAOgonek};
 constexpr char kVowelLetters[] = {'a', 'e', 'i', 'o', 'u', 'y', kEOgonek, kAOgonek, kOAcute};
 constexpr char kPlosives[] = {'b', 'g', 'k', 'p', 't'};
