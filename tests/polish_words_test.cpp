@@ -76,6 +76,14 @@ const Spoken kPolish[] = {
     {u8"twój", "t f u j"},
     {u8"swój", "s f u j"},
     {u8"odświeżyć", "o t s' f j e Z I ts'"},
+    // A consonant before a punctuation mark is at a word end.
+    {u8"Bóg.", "b u k ."},
+    {u8"chleb, ser", "x l e p , | s e r"},
+    {u8"jeż!", "j e S !"},
+    {u8"ząb?", "z om p ?"},
+    {u8"krew; potem", "k r e f ; | p o t e m"},
+    {u8"Wróg, nie przyjaciel.", "v r u k , | n' e | p S I j a ts' e l ."},
+    {u8"Co widzisz? Nic.", "ts o | v i dz' i S ? | n' i ts ."},
     // Sounds the rules already gave.
     {u8"jeden", "j e d e n"},
     {u8"szkoła", "S k o w a"},

@@ -54,6 +54,14 @@ TEST(Transcribe, PlainConsonants) {
         {"ba", {"b", "a"}},
         {"bk", {"p", "k"}},
         {"bh", {"p", "x"}},  // h, s-acute and c-acute are voiceless too
+        // A punctuation mark ends a word as a space does.
+        {"ab.", {"a", "p", "."}},
+        {"ab, a", {"a", "p", ",", " ", "a"}},
+        {"ag?", {"a", "k", "?"}},
+        {"a\xBE!", {"a", "S", "!"}},
+        {"ad:", {"a", "t", ":"}},
+        {"az;", {"a", "s", ";"}},
+        {"adz.", {"a", "ts", "."}},
         {"g\x98", {"k", "s'"}},
         {"\xBE\x86", {"S", "ts'"}},
         {"g", {"k"}},
@@ -88,7 +96,10 @@ TEST(Transcribe, PlainConsonants) {
         {"aw.", {"a", "f", "."}},
         {"aw?", {"a", "f", "?"}},
         {"aw!", {"a", "f", "!"}},
-        {"aw,", {"a", "v", ","}},
+        {"aw,", {"a", "f", ","}},
+        {"aw:", {"a", "f", ":"}},
+        {"aw;", {"a", "f", ";"}},
+        {"a w,", {"a", " ", "v", ","}},
         {"aws", {"a", "f", "s"}},
         {"a ws", {"a", " ", "v", "s"}},
         {"swa", {"s", "f", "a"}},
@@ -198,6 +209,7 @@ TEST(Transcribe, NasalVowels) {
         {"\xA9t", {"en", "t"}},
         {"\xA9\x88", {"e", "w"}},
         {"z\xB9" "b", {"z", "om", "p"}},                       // ząb
+        {"z\xB9" "b?", {"z", "om", "p", "?"}},
         {"z\xA5" "b", {"z", "om", "p"}},                       // as typed: lowercasing makes 0xA5 the a-ogonek
         {"\xB9" "d", {"on", "t"}},
         {"\xB9" "dzi", {"on'", "dz'", "i"}},

@@ -69,12 +69,10 @@ Outcome CSentence::RuleY(int) const { return Becomes("I"); }
 // u and o-acute.
 Outcome CSentence::RuleU(int) const { return Becomes("u"); }
 
-// w is voiceless next to a voiceless letter and where a word, a sentence or the text ends, but
-// never right after a space; a comma after it changes nothing.
+// w is voiceless where the other consonants lose their voice and after a voiceless letter, but
+// never right after a space.
 Outcome CSentence::RuleW(int i) const {
-    if (IsCharAt(i + 1, ' ') != 1 && !IsTextEndAt(i + 1) && IsVoicelessAt(i + 1) != 1 && IsVoicelessAt(i - 1) != 1 &&
-        !IsAnyCharAt(i + 1, {'.', '?', '!'}))
-        return Becomes("v");
+    if (!DevoicingContextAt(i + 1) && IsVoicelessAt(i - 1) != 1) return Becomes("v");
     if (IsCharAt(i - 1, ' ') == 1) return Becomes("v");
     return Becomes("f");
 }

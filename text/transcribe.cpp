@@ -94,9 +94,10 @@ CSentence::LetterRule CSentence::RuleFor(unsigned char letter) {
 }
 
 // A voiced consonant loses its voice where a word or the text ends and before a voiceless one.
-// The space comes first, so a letter before a space is devoiced whatever the next word holds.
+// A space or a punctuation mark ends a word; they come first, so a letter before a space is
+// devoiced whatever the next word holds.
 bool CSentence::DevoicingContextAt(int index) const {
-    return IsCharAt(index, ' ') == 1 || IsTextEndAt(index) || IsVoicelessAt(index) == 1;
+    return IsAnyCharAt(index, {' ', '.', ',', '?', '!', ':', ';'}) || IsTextEndAt(index) || IsVoicelessAt(index) == 1;
 }
 
 // The voiceless consonant at letterIndex takes voice before a voiced one, which may be the next
