@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps build run test test-normal test-sanitize bench fuzz clean
+.PHONY: all deps build run test test-normal test-sanitize bench bench-speech fuzz clean
 
 all: build
 
@@ -37,6 +37,12 @@ bench: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS) --target mowa_bench
 	$(BUILD)/mowa_bench
+
+# Whole-process timing against the bare engine and eSpeak NG (hyperfine); prints a table.
+bench-speech: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target mowa mowa_prose
+	scripts/bench-speech $(BUILD)
 
 # Each fuzzer runs FUZZ_SECONDS on its scratch corpus (the committed seeds plus what earlier runs
 # found); a crash, leak, timeout or sanitizer report fails the target and leaves the input in
