@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
+#include "phones/ownership.h"
 #include "phones/trans.h"
 #include "phones/translist.h"
 #include "platform/archive.h"
@@ -37,8 +39,7 @@ void CTransList::Serialize(CArchive& archive) {
         for (std::int32_t i = 0; i < count; ++i) {
             auto phone = std::make_unique<CTrans>();
             phone->Serialize(archive);
-            AddTail(phone.get());
-            phone.release();
+            AppendOwned(*this, std::move(phone));
         }
     }
 }

@@ -28,3 +28,20 @@ struct DestroyWithContents {
     }
 };
 using OwnedList = std::unique_ptr<CTransList, DestroyWithContents>;
+
+// Moves an element made on the heap into the list, at its end or right after the element at
+// index, and answers it; from then on the list's owner destroys it. Should AddTail fail, or
+// the index be out of range, the element is destroyed here and never leaks.
+template <class Element, class Deleter>
+Element& AppendOwned(CTransList& list, std::unique_ptr<Element, Deleter> element) {
+    list.AddTail(element.get());
+    return *element.release();
+}
+
+template <class Element, class Deleter>
+void InsertOwnedAfter(CTransList& list, int index, std::unique_ptr<Element, Deleter> element) {
+    if (CObList::POSITION at = list.FindIndex(index)) {
+        list.InsertAfter(at, element.get());
+        element.release();
+    }
+}

@@ -1,12 +1,10 @@
 #include "text/sentence.h"
 
-#include <algorithm>
+#include "phones/structure.h"
 
 int CSentence::CountSyllables() const {
     int syllables = 0;
-    for (int g = 0; g < m_list.GetCount(); ++g) {
-        if (const CTransList* group = m_list.GetListAtIndex(g)) syllables += group->GetCount();
-    }
+    for (const CTransList& group : Groups(m_list)) syllables += group.GetCount();
     return syllables;
 }
 
@@ -17,15 +15,16 @@ int CSentence::CountPhonesFrom(int syllableIndex, int groupIndex) const {
     const int groups = m_list.GetCount();
     if (groupIndex >= groups) return -1;
     int total = 0;
-    for (int g = 0; g < groups - 1; ++g) {
-        const CTransList* group = m_list.GetListAtIndex(g);
-        const int syllables = group ? group->GetCount() : 0;
-        if (syllables <= syllableIndex) {
+    int groupsSeen = 0;
+    for (const CTransList& group : Groups(m_list)) {
+        if (++groupsSeen == groups) break;
+        if (group.GetCount() <= syllableIndex) {
             total = -1;
             continue;
         }
-        for (int s = std::max(syllableIndex, 0); s < syllables; ++s) {
-            if (const CTransList* syllable = group->GetListAtIndex(s)) total += syllable->GetCount();
+        int index = 0;
+        for (const CTransList& syllable : Syllables(group)) {
+            if (index++ >= syllableIndex) total += syllable.GetCount();
         }
     }
     return total;

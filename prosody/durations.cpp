@@ -2,7 +2,7 @@
 
 #include "phones/phone_set.h"
 #include "phones/trans.h"
-#include "prosody/syllables.h"
+#include "phones/structure.h"
 
 namespace {
 
@@ -28,10 +28,4 @@ void SetClassDuration(CTrans& phone) {
 
 }  // namespace
 
-void CSentence::SetDurations() {
-    ForEachSyllable(m_list, [](const CTransList& syllable) {
-        for (CObject* element : syllable) {
-            if (auto* phone = dynamic_cast<CTrans*>(element)) SetClassDuration(*phone);
-        }
-    });
-}
+void CSentence::SetDurations() { ForEachPhone(m_list, SetClassDuration); }

@@ -1,18 +1,15 @@
 #include "text/sentence.h"
 
 #include <memory>
+#include <utility>
 
+#include "phones/ownership.h"
 #include "phones/phone_set.h"
 #include "phones/trans.h"
 
 namespace {
 
 OwnedList NewList() { return OwnedList(new CTransList); }
-
-void Append(CTransList& list, OwnedList element) {
-    list.AddTail(element.get());
-    element.release();
-}
 
 // The head element goes to the tail of `to`. It is added before it is taken out, so a failing
 // AddTail leaves it where it was and every phone has exactly one owner on every path.
@@ -46,11 +43,9 @@ int CountVowelPhones(const CTransList& phones) {
 
 OwnedList NewPauseGroup(char pauseSymbol) {
     OwnedList syllable = NewList();
-    auto pause = std::make_unique<CBrake>(pauseSymbol);
-    syllable->AddTail(pause.get());
-    pause.release();
+    AppendOwned(*syllable, std::make_unique<CBrake>(pauseSymbol));
     OwnedList group = NewList();
-    Append(*group, std::move(syllable));
+    AppendOwned(*group, std::move(syllable));
     return group;
 }
 
@@ -65,7 +60,7 @@ void CSentence::SplitPhrases() {
     OwnedList phrase = NewList();
     const auto closePhrase = [&] {
         SplitSyllables(*phrase);
-        Append(*groups, std::move(phrase));
+        AppendOwned(*groups, std::move(phrase));
         phrase = NewList();
     };
     while (!m_list.IsEmpty()) {
@@ -76,7 +71,7 @@ void CSentence::SplitPhrases() {
             MoveHead(m_list, *phrase);
         } else {
             closePhrase();
-            Append(*groups, NewPauseGroup(mark == Mark::kPhraseEnd ? ' ' : '_'));
+            AppendOwned(*groups, NewPauseGroup(mark == Mark::kPhraseEnd ? ' ' : '_'));
             DestroyHead(m_list);
         }
     }
@@ -95,10 +90,10 @@ void CSentence::SplitSyllables(CTransList& phrase) {
         const bool vowel = Facts(phrase.GetHead()).vowel;
         MoveHead(phrase, *syllable);
         if (vowel && --vowelsAhead > 0) {
-            Append(*syllables, std::move(syllable));
+            AppendOwned(*syllables, std::move(syllable));
             syllable = NewList();
         }
     }
-    if (!syllable->IsEmpty()) Append(*syllables, std::move(syllable));
+    if (!syllable->IsEmpty()) AppendOwned(*syllables, std::move(syllable));
     while (!syllables->IsEmpty()) MoveHead(*syllables, phrase);
 }

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "phones/phone_set.h"
+#include "phones/structure.h"
 #include "phones/trans.h"
-#include "prosody/syllables.h"
 
 namespace {
 
@@ -23,13 +23,11 @@ std::unique_ptr<CTrans> MakeConsonant(const char* symbol) {
 // consonant, which matches no row, and goes on with the phone that followed the vowel.
 void SplitNasalsIn(CTransList& syllable) {
     for (int p = 0; p < syllable.GetCount(); ++p) {
-        CTrans* phone = syllable.GetTransAtIndex(p);
-        const PhoneFacts* facts = phone ? &FactsOf(phone->GetSymbol()) : nullptr;
-        if (!facts || !facts->IsCombinedNasal()) continue;
-        phone->SetSymbol(facts->split.vowel);
-        std::unique_ptr<CTrans> consonant = MakeConsonant(facts->split.consonant);
-        syllable.InsertAfterIndex(p, consonant.get());
-        consonant.release();
+        CTrans& phone = *syllable.GetTransAtIndex(p);
+        const PhoneFacts& facts = FactsOf(phone.GetSymbol());
+        if (!facts.IsCombinedNasal()) continue;
+        phone.SetSymbol(facts.split.vowel);
+        InsertOwnedAfter(syllable, p, MakeConsonant(facts.split.consonant));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "text/sentence.h"
 
+#include "phones/structure.h"
 #include "phones/trans.h"
 
 namespace {
@@ -19,17 +20,14 @@ void Raise(CTrans* phone, int raise) {
 
 // Raises the consonant before the penultimate vowel, that vowel, and the phone after it.
 void CSentence::SetStress() {
-    for (int g = 0; g < m_list.GetCount(); ++g) {
-        const CTransList* group = m_list.GetListAtIndex(g);
-        if (!group) continue;
-        const int count = group->GetCount();
+    for (CTransList& group : Groups(m_list)) {
+        const int count = group.GetCount();
         if (count < kFewestStressedSyllables) continue;
-        const CTransList* penultimate = group->GetListAtIndex(count - 2);
-        const CTransList* last = group->GetListAtIndex(count - 1);
-        if (!penultimate || !last) continue;
-        const int phones = penultimate->GetCount();
-        Raise(penultimate->GetTransAtIndex(phones - 2), kBeforePenultimateVowelRaise);
-        Raise(penultimate->GetTransAtIndex(phones - 1), kPenultimateVowelRaise);
-        Raise(last->GetTransAtIndex(0), kAfterPenultimateVowelRaise);
+        const CTransList& penultimate = *group.GetListAtIndex(count - 2);
+        const CTransList& last = *group.GetListAtIndex(count - 1);
+        const int phones = penultimate.GetCount();
+        Raise(penultimate.GetTransAtIndex(phones - 2), kBeforePenultimateVowelRaise);
+        Raise(penultimate.GetTransAtIndex(phones - 1), kPenultimateVowelRaise);
+        Raise(last.GetTransAtIndex(0), kAfterPenultimateVowelRaise);
     }
 }

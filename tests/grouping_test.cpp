@@ -51,10 +51,8 @@ std::string ShapeOfPhones(const std::vector<std::string>& symbols) {
     testing::internal::GetCapturedStdout();
     CTransList& list = SentenceProbe::List(*sentence);
     for (const std::string& symbol : symbols) {
-        auto phone = std::make_unique<CTrans>(symbol[0], 80, 220, 0);
-        phone->SetSymbol(CString(symbol));
-        list.AddTail(phone.get());
-        phone.release();
+        CTrans& phone = AppendOwned(list, std::make_unique<CTrans>(symbol[0], 80, 220, 0));
+        phone.SetSymbol(CString(symbol));
     }
     SentenceProbe::SplitPhrases(*sentence);
     return Shape(*sentence);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "phones/ownership.h"
 #include "phones/trans.h"
 
 namespace {
@@ -39,8 +40,6 @@ void CSentence::LowerText() { m_text.MakeLower(); }
 
 void CSentence::BuildPhones() {
     for (int i = 0; i < m_text.GetLength(); ++i) {
-        auto phone = std::make_unique<CTrans>(static_cast<char>(m_text[i]), kDefaultDuration, kDefaultPitch, 0);
-        m_list.AddTail(phone.get());
-        phone.release();
+        AppendOwned(m_list, std::make_unique<CTrans>(static_cast<char>(m_text[i]), kDefaultDuration, kDefaultPitch, 0));
     }
 }

@@ -4,8 +4,10 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "phones/ownership.h"
 #include "phones/trans.h"
 #include "text/sentence.h"
 
@@ -109,9 +111,7 @@ public:
 
 private:
     static CTransList* AppendList(CTransList& owner) {
-        auto list = std::make_unique<CTransList>();
-        owner.AddTail(list.get());
-        return list.release();
+        return &AppendOwned(owner, std::make_unique<CTransList>());
     }
 
     static void AppendPhone(CTransList& syllable, const std::string& token) {
@@ -125,8 +125,7 @@ private:
             phone->SetSymbol(CString(symbol));
         }
         if (colon != std::string::npos) phone->SetPitch(std::stoi(token.substr(colon + 1)));
-        syllable.AddTail(phone.get());
-        phone.release();
+        AppendOwned(syllable, std::move(phone));
     }
 
     static std::string Describe(const CTransList& groups, bool withDurations) {
