@@ -52,7 +52,7 @@ Outcome CSentence::RuleH(int i) const {
     return Becomes("x");
 }
 
-// The i of ni is always dropped, so ni is one soft phone whatever follows.
+// The n of ni is soft whatever follows the i, which the i rule keeps or drops.
 Outcome CSentence::RuleN(int i) const {
     if (IsCharAt(i + 1, 'i') == 1) return Becomes("n'");
     if (IsCharAt(i + 1, 'k') == 1) return Becomes("N");
