@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Splits a running text into the sentences that are spoken one by one, as its bytes arrive.
+// A sentence ends after a run of ".", "?" or "!" that white space or the end of the text
+// follows, and at an empty line (nothing but blanks); a line break inside a paragraph is a
+// space. Only ASCII bytes decide, so the text may be UTF-8 or code page 852.
+//
+// A sentence comes out with its final marks, without the white space around it, and with
+// its other white space as it was. A run without any end that grows past kMaxSentenceBytes is
+// ended at its last white space (or, without one, at a character boundary), so that memory
+// stays bounded whatever the text.
+class SentenceSplitter {
+public:
+    static constexpr std::size_t kMaxSentenceBytes = 65536;
+
+    // Takes the next bytes of the text; the sentences they complete are appended to `done`.
+    void Feed(std::string_view bytes, std::vector<std::string>& done);
+    // The text has ended: its last sentence, if it has one, is appended to `done`.
+    void Finish(std::vector<std::string>& done);
+
+private:
+    void Take(char c, std::vector<std::string>& done);
+    void End(std::vector<std::string>& done);
+    void EndOverlong(std::vector<std::string>& done);
+
+    std::string pending_;
+    bool lineHasText_ = false;  // the current line holds more than blanks
+    bool afterMark_ = false;    // the last byte taken ended a run of final marks
+};
+
+// Cuts a sentence (already in its final encoding) into pieces of at most `limit` bytes: each
+// piece ends at the last space that leaves it within the limit, or at the limit itself when
+// there is none, and the rest goes on as the next piece. No bytes but those cut spaces are
+// lost. Spaces around the pieces are dropped; a sentence of spaces gives no piece.
+std::vector<std::string> CutAtSpaces(std::string_view sentence, std::size_t limit);
