@@ -20,6 +20,17 @@ void AppendLine(std::string& text, const std::string& line) {
 
 // The file is put in place whole, in one step, and "WRITE FINISHED" follows only then.
 std::string CSentence::WritePho() const {
+    const std::string text = PhonemeText();
+    try {
+        ReplaceFile(kPhonemeFileName, text);
+    } catch (const std::system_error& error) {
+        throw PhonemeFileError(std::string("cannot write ") + kPhonemeFileName + ": " + error.code().message());
+    }
+    ConsoleLine("WRITE FINISHED");
+    return text;
+}
+
+std::string CSentence::PhonemeText() const {
     std::string text;
     AppendLine(text, kSilenceLine);
     for (const CObject* group : m_list) {
@@ -28,12 +39,6 @@ std::string CSentence::WritePho() const {
         }
     }
     if (TakesClosingSilence(m_list)) AppendLine(text, kSilenceLine);
-    try {
-        ReplaceFile(kPhonemeFileName, text);
-    } catch (const std::system_error& error) {
-        throw PhonemeFileError(std::string("cannot write ") + kPhonemeFileName + ": " + error.code().message());
-    }
-    ConsoleLine("WRITE FINISHED");
     return text;
 }
 

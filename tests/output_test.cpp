@@ -70,6 +70,7 @@ struct Output {
     std::string file;
     std::string written;  // what WritePho says it wrote
     std::string writeMessages;
+    std::string phonemeText;
 };
 
 class SentenceOutput : public InTemporaryDirectory {
@@ -85,6 +86,7 @@ protected:
         output.written = sentence->WritePho();
         output.writeMessages = testing::internal::GetCapturedStdout();
         output.file = FileText();
+        output.phonemeText = sentence->PhonemeText();
         return output;
     }
 };
@@ -136,6 +138,7 @@ TEST_F(SentenceOutput, ListsAndWritesEachStructure) {
         EXPECT_EQ(output.listing, c.listing) << "structure " << c.structure;
         EXPECT_EQ(output.file, c.file) << "structure " << c.structure;
         EXPECT_EQ(output.written, c.file) << "structure " << c.structure;
+        EXPECT_EQ(output.phonemeText, c.file) << "structure " << c.structure;
         EXPECT_EQ(output.writeMessages, "WRITE FINISHED\n") << "structure " << c.structure;
     }
 }

@@ -29,6 +29,8 @@ public:
     // it throws PhonemeFileError (output/phoneme_file.h) when the file cannot be written.
     void PrintPhones() const;
     std::string WritePho() const;
+    // The lines of the phoneme file, each ending in a line end, as one text.
+    std::string PhonemeText() const;
 
 private:
     friend class SentenceProbe;  // tests build sentences stage by stage
