@@ -1,6 +1,6 @@
 #include <iostream>
-#include <string>
 
+#include "console/command_line.h"
 #include "console/dialogue.h"
 #include "platform/winapp.h"
 
@@ -8,7 +8,6 @@
 CWinApp theApp;
 
 int main(int argc, char** argv) {
-    std::string commandLine;
-    for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? " " : "") + std::string(argv[i]);
-    return RunDialogue(std::cin, commandLine.c_str());
+    if (argc > 1) return RunCommandLine(argc, argv);
+    return RunDialogue(std::cin, "");
 }

@@ -9,7 +9,9 @@
 #include <alsa/asoundlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -20,10 +22,12 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "mbrplay/au_stream.h"
 #include "mbrplay/pcm.h"
+#include "mbrplay/phoneme_stream.h"
 #include "mbrplay/posix_handles.h"
 #include "mbrplay/wav_writer.h"
 
@@ -211,10 +215,21 @@ public:
     void Finish() override {}
 };
 
-std::unique_ptr<SampleSink> OpenSink(std::uint32_t sampleRate, bool audioOut) {
-    if (!audioOut) return std::make_unique<DroppedAudio>();
-    if (const char* wavFile = Setting("MBRPLAY_WAV")) return std::make_unique<WavWriter>(wavFile, sampleRate);
-    const char* device = Setting("MBRPLAY_DEVICE");
+// Where the audio goes; a choice left empty falls back on the settings in the environment.
+struct Destination {
+    bool audioOut = true;
+    bool wavToStandardOutput = false;
+    std::string wavFile;
+    std::string device;
+};
+
+std::unique_ptr<SampleSink> OpenSink(std::uint32_t sampleRate, const Destination& destination) {
+    if (!destination.audioOut) return std::make_unique<DroppedAudio>();
+    if (destination.wavToStandardOutput) return std::make_unique<WavWriter>(WavWriter::ToStandardOutput(sampleRate));
+    if (!destination.wavFile.empty()) return std::make_unique<WavWriter>(destination.wavFile, sampleRate);
+    const char* wavFile = destination.device.empty() ? Setting("MBRPLAY_WAV") : nullptr;
+    if (wavFile) return std::make_unique<WavWriter>(wavFile, sampleRate);
+    const char* device = destination.device.empty() ? Setting("MBRPLAY_DEVICE") : destination.device.c_str();
     try {
         return std::make_unique<PcmPlayback>(device ? device : "default", sampleRate);
     } catch (const std::runtime_error& error) {
@@ -233,12 +248,38 @@ Pipe MakeAudioPipe() {
     return audio;
 }
 
+// The whole phoneme text as one piece.
+class OnePiece final : public PhonemeSource {
+public:
+    explicit OnePiece(std::string text) : text_(std::move(text)) {}
+    std::string NextPiece() override { return std::exchange(text_, std::string()); }
+
+private:
+    std::string text_;
+};
+
+// Follows each piece with the engine's flush command, which makes it synthesise all it holds
+// instead of waiting for the phoneme that would follow.
+class FlushedPieces final : public PhonemeSource {
+public:
+    explicit FlushedPieces(PhonemeSource& pieces) : pieces_(pieces) {}
+    std::string NextPiece() override {
+        std::string piece = pieces_.NextPiece();
+        if (!piece.empty()) piece += "#\n";
+        return piece;
+    }
+
+private:
+    PhonemeSource& pieces_;
+};
+
 struct EngineRun {
     std::string enginePath;
     std::vector<std::string> arguments;  // argv[0] first
-    std::string_view phonemeText;        // fed to the engine's standard input, which is empty otherwise
+    PhonemeSource* phonemes = nullptr;   // fed to the engine's standard input, which is empty otherwise
     std::string inputDescription;        // for error texts
-    bool audioOut = true;
+    Destination destination;
+    bool silent = false;  // the samples are replaced by silence
 };
 
 // One run of the engine, from its start until its speech has been played. The audio is
@@ -252,7 +293,7 @@ public:
     // Throws PlayerError and friends; destruction then stops the engine.
     void Speak() {
         while (watched_[kAudio].fd >= 0 || watched_[kMessages].fd >= 0) {
-            if (poll(watched_, 3, -1) < 0) {
+            if (poll(watched_.data(), watched_.size(), -1) < 0) {
                 if (errno == EINTR) continue;
                 throw std::system_error(errno, std::generic_category(), "cannot wait for the speech engine");
             }
@@ -262,14 +303,14 @@ public:
         }
         StopWatching(kPhonemes, phonemes_.writeEnd);
         CheckEngineEnd(engine_.Wait());
-        if (!sink_) sink_ = OpenSink(decoder_.SampleRate(), run_.audioOut);
+        if (!sink_) sink_ = OpenSink(decoder_.SampleRate(), run_.destination);
         sink_->Finish();
     }
 
 private:
     enum Stream { kAudio, kMessages, kPhonemes };
 
-    bool Feeding() const { return !run_.phonemeText.empty(); }
+    bool Feeding() const { return run_.phonemes != nullptr; }
 
     ChildProcess StartEngine() {
         UniqueFd input;
@@ -299,13 +340,18 @@ private:
         fd.Reset();
     }
 
+    // The next piece is asked for only when the pipe has room again, so a fast source waits
+    // for the engine instead of piling up text.
     void SendPhonemes() {
-        const ssize_t sent =
-            write(phonemes_.writeEnd.Get(), run_.phonemeText.data() + textSent_, run_.phonemeText.size() - textSent_);
-        if (sent > 0) textSent_ += static_cast<std::size_t>(sent);
+        if (pieceSent_ == piece_.size()) {
+            piece_ = run_.phonemes->NextPiece();
+            pieceSent_ = 0;
+            if (piece_.empty()) return StopWatching(kPhonemes, phonemes_.writeEnd);
+        }
+        const ssize_t sent = write(phonemes_.writeEnd.Get(), piece_.data() + pieceSent_, piece_.size() - pieceSent_);
+        if (sent > 0) pieceSent_ += static_cast<std::size_t>(sent);
         // EPIPE: the engine stopped reading; its exit status will tell why.
-        const bool broken = sent < 0 && errno != EINTR && errno != EAGAIN;
-        if (broken || textSent_ == run_.phonemeText.size()) StopWatching(kPhonemes, phonemes_.writeEnd);
+        if (sent < 0 && errno != EINTR && errno != EAGAIN) StopWatching(kPhonemes, phonemes_.writeEnd);
     }
 
     // Takes all the audio the pipe holds, up to a turn's worth, and hands it on in one block.
@@ -331,7 +377,8 @@ private:
         if (samples_.empty()) return;
         // Opened at the first samples, not at the header: an engine that fails on its input
         // writes the header first, and its failure is the one to report.
-        if (!sink_) sink_ = OpenSink(decoder_.SampleRate(), run_.audioOut);
+        if (!sink_) sink_ = OpenSink(decoder_.SampleRate(), run_.destination);
+        if (run_.silent) std::fill(samples_.begin(), samples_.end(), std::int16_t{0});
         sink_->Write(samples_.data(), samples_.size());
         samples_.clear();
     }
@@ -374,11 +421,12 @@ private:
     std::unique_ptr<SampleSink> sink_;
     std::vector<std::int16_t> samples_;
     std::string engineMessages_;
-    std::size_t textSent_ = 0;
+    std::string piece_;
+    std::size_t pieceSent_ = 0;
     std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(65536);
-    pollfd watched_[3] = {{audio_.readEnd.Get(), POLLIN, 0},
-                          {messages_.readEnd.Get(), POLLIN, 0},
-                          {phonemes_.writeEnd.Get(), POLLOUT, 0}};
+    std::array<pollfd, 3> watched_ = {{{audio_.readEnd.Get(), POLLIN, 0},
+                                       {messages_.readEnd.Get(), POLLIN, 0},
+                                       {phonemes_.writeEnd.Get(), POLLOUT, 0}}};
 };
 
 // The library's whole state: the voice and engine MBR_SetDatabase found, and the last failure.
@@ -411,9 +459,32 @@ public:
         run.arguments.push_back(AsOperand(voicePath_));
         run.arguments.push_back(fromFile ? AsOperand(text) : "-");
         run.arguments.push_back("-.au");
-        if (!fromFile) run.phonemeText = text;
+        OnePiece phonemeText(fromFile ? "" : text);
+        if (!fromFile) run.phonemes = &phonemeText;
         run.inputDescription = fromFile ? Quoted(text) : "the phoneme text";
-        run.audioOut = (flags & MBR_PLAY_AUDIO_OUT) != 0;
+        run.destination.audioOut = (flags & MBR_PLAY_AUDIO_OUT) != 0;
+        EngineSession(run).Speak();
+    }
+
+    void Stream(PhonemeSource& source, const StreamSettings& settings) const {
+        if (voicePath_.empty()) throw PlayerError("no voice is loaded; call MBR_SetDatabase first");
+        EngineRun run;
+        run.enginePath = enginePath_;
+        run.arguments = {"mbrola", "-e"};
+        AddRatio(run.arguments, "-t", settings.timeRatio);
+        AddRatio(run.arguments, "-f", settings.frequencyRatio);
+        // The engine refuses a volume of 0, so silence is made here.
+        run.silent = settings.volumeRatio == 0.0;
+        if (!run.silent) AddRatio(run.arguments, "-v", settings.volumeRatio);
+        run.arguments.push_back(AsOperand(voicePath_));
+        run.arguments.push_back("-");
+        run.arguments.push_back("-.au");
+        FlushedPieces pieces(source);
+        run.phonemes = &pieces;
+        run.inputDescription = "the phoneme text";
+        run.destination.wavToStandardOutput = settings.wavToStandardOutput;
+        run.destination.wavFile = settings.wavFile;
+        run.destination.device = settings.device;
         EngineSession(run).Speak();
     }
 
@@ -449,6 +520,15 @@ public:
     }
 
 private:
+    // The voice as it is needs no option. The number is written the same in every locale.
+    static void AddRatio(std::vector<std::string>& arguments, const char* option, double ratio) {
+        if (ratio == 1.0) return;
+        char text[32];
+        const std::to_chars_result written = std::to_chars(text, text + sizeof text, ratio, std::chars_format::general, 6);
+        arguments.push_back(option);
+        arguments.emplace_back(text, written.ptr);
+    }
+
     void Remember(const char* text) noexcept {
         try {
             lastError_ = text;
@@ -485,3 +565,7 @@ extern "C" int MBR_Play(const char* text, int flags, const char* outputFile, MBR
 }
 
 extern "C" void MBR_MBRUnload(void) { mbrplay::TheLibrary().Unload(); }
+
+void mbrplay::SpeakStream(PhonemeSource& source, const StreamSettings& settings) {
+    TheLibrary().Stream(source, settings);
+}

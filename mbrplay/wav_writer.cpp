@@ -1,5 +1,8 @@
 #include "mbrplay/wav_writer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -29,8 +32,18 @@ void PutTag(std::uint8_t*& out, const char (&tag)[5]) {
 
 }  // namespace
 
-WavWriter::WavWriter(std::string path, std::uint32_t sampleRate) : path_(std::move(path)), sampleRate_(sampleRate) {
-    file_.reset(std::fopen(path_.c_str(), "wbe"));
+WavWriter::WavWriter(std::string path, std::uint32_t sampleRate)
+    : WavWriter("WAV file \"" + path + "\"", sampleRate, std::fopen(path.c_str(), "wbe")) {}
+
+WavWriter WavWriter::ToStandardOutput(std::uint32_t sampleRate) {
+    const int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (fd >= 0 && !file) close(fd);
+    return WavWriter("the WAV stream on standard output", sampleRate, file);
+}
+
+WavWriter::WavWriter(std::string description, std::uint32_t sampleRate, std::FILE* file)
+    : description_(std::move(description)), sampleRate_(sampleRate), file_(file) {
     if (!file_) Fail(errno);
     buffer_ = std::make_unique<char[]>(kWriteBlockBytes);
     if (std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kWriteBlockBytes) != 0) Fail(errno);
@@ -38,7 +51,7 @@ WavWriter::WavWriter(std::string path, std::uint32_t sampleRate) : path_(std::mo
 }
 
 void WavWriter::Fail(int error) const {
-    throw std::runtime_error("cannot write WAV file \"" + path_ + "\": " + std::strerror(error));
+    throw std::runtime_error("cannot write " + description_ + ": " + std::strerror(error));
 }
 
 void WavWriter::WriteBytes(const std::uint8_t* bytes, std::size_t size) {
@@ -67,7 +80,7 @@ void WavWriter::WriteHeader(std::uint32_t dataBytes) {
 void WavWriter::Write(const std::int16_t* samples, std::size_t count) {
     constexpr std::uint32_t kMaxDataBytes = std::numeric_limits<std::uint32_t>::max() - (kHeaderSize - 8);
     if (count > (kMaxDataBytes - dataBytes_) / kBytesPerSample) {
-        throw std::runtime_error("cannot write WAV file \"" + path_ + "\": the speech is longer than a WAV file holds");
+        throw std::runtime_error("cannot write " + description_ + ": the speech is longer than a WAV file holds");
     }
     constexpr std::size_t kChunkSamples = 4096;
     std::uint8_t bytes[kChunkSamples * kBytesPerSample];
@@ -86,8 +99,11 @@ void WavWriter::Write(const std::int16_t* samples, std::size_t count) {
 }
 
 void WavWriter::Finish() {
-    if (std::fseek(file_.get(), 0, SEEK_SET) != 0) Fail(errno);
-    WriteHeader(dataBytes_);
+    if (std::fseek(file_.get(), 0, SEEK_SET) == 0) {
+        WriteHeader(dataBytes_);
+    } else if (errno != ESPIPE) {
+        Fail(errno);
+    }
     // fclose reports the errors of the last buffered writes, such as a full disk.
     if (std::fclose(file_.release()) != 0) Fail(errno);
 }

@@ -15,6 +15,9 @@ namespace mbrplay {
 class WavWriter final : public SampleSink {
 public:
     WavWriter(std::string path, std::uint32_t sampleRate);
+    // Writes to this process's standard output. When that is a pipe, the header cannot be
+    // completed and keeps its zero sizes, which players of a stream take as "until the end".
+    static WavWriter ToStandardOutput(std::uint32_t sampleRate);
 
     void Write(const std::int16_t* samples, std::size_t count) override;
     void Finish() override;
@@ -24,11 +27,13 @@ private:
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
 
+    WavWriter(std::string description, std::uint32_t sampleRate, std::FILE* file);
+
     [[noreturn]] void Fail(int error) const;
     void WriteBytes(const std::uint8_t* bytes, std::size_t size);
     void WriteHeader(std::uint32_t dataBytes);
 
-    std::string path_;
+    std::string description_;  // for error texts
     std::uint32_t sampleRate_;
     std::unique_ptr<char[]> buffer_;  // the file's, so it outlives the file
     std::unique_ptr<std::FILE, FileCloser> file_;

@@ -1,0 +1,79 @@
+#include "console/text_input.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+[[noreturn]] void ThrowReadError(const std::string& name, int error) {
+    throw TextReadError("cannot read " + name + ": " + std::strerror(error));
+}
+
+}  // namespace
+
+TextInput TextInput::FromWords(std::string text) {
+    TextInput input;
+    input.name_ = "the text";
+    input.words_ = std::move(text);
+    return input;
+}
+
+TextInput TextInput::FromFile(const std::string& path) {
+    TextInput input;
+    if (path == "-") {
+        input.name_ = "standard input";
+        input.fd_ = STDIN_FILENO;
+    } else {
+        input.name_ = path;
+        input.fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (input.fd_ < 0) ThrowReadError(path, errno);
+        input.ownsFd_ = true;
+    }
+    struct stat status {};
+    if (fstat(input.fd_, &status) == 0 && S_ISREG(status.st_mode)) {
+        input.startOffset_ = lseek(input.fd_, 0, SEEK_CUR);
+    }
+    return input;
+}
+
+TextInput::TextInput(TextInput&& other) noexcept
+    : name_(std::move(other.name_)),
+      words_(std::move(other.words_)),
+      wordsRead_(other.wordsRead_),
+      fd_(std::exchange(other.fd_, -1)),
+      ownsFd_(std::exchange(other.ownsFd_, false)),
+      startOffset_(other.startOffset_) {}
+
+TextInput::~TextInput() {
+    if (ownsFd_) close(fd_);
+}
+
+std::size_t TextInput::Read(char* buffer, std::size_t size) {
+    if (fd_ < 0) {
+        const std::size_t count = std::min(size, words_.size() - wordsRead_);
+        std::memcpy(buffer, words_.data() + wordsRead_, count);
+        wordsRead_ += count;
+        return count;
+    }
+    for (;;) {
+        const ssize_t got = read(fd_, buffer, size);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) ThrowReadError(name_, errno);
+    }
+}
+
+bool TextInput::CanRewind() const { return fd_ < 0 || startOffset_ >= 0; }
+
+void TextInput::Rewind() {
+    if (fd_ < 0) {
+        wordsRead_ = 0;
+    } else if (lseek(fd_, startOffset_, SEEK_SET) < 0) {
+        ThrowReadError(name_, errno);
+    }
+}

@@ -1,0 +1,196 @@
+#include "console/text_mode.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "console/text_input.h"
+#include "console/text_pieces.h"
+#include "mbrplay/mbrplay.h"
+#include "output/phoneme_file.h"
+#include "platform/winapp.h"
+#include "text/sentence.h"
+
+namespace {
+
+constexpr int kExitSpoken = 0;
+constexpr int kExitFrameworkFailed = 1;
+constexpr int kExitPhonemeFileFailed = 2;
+constexpr int kExitSpeechFailed = 3;
+constexpr int kExitTextUnreadable = 4;
+constexpr int kExitVoiceMissing = 255;
+
+constexpr const char* kVoice = "pl1";
+constexpr int kErrorTextSize = 200;
+
+std::string LastPlayerError() {
+    char text[kErrorTextSize];
+    MBR_LastError(text, kErrorTextSize);
+    return text;
+}
+
+// Standard output takes nothing while it lives (the front end announces its stages there).
+class StandardOutputSilenced {
+public:
+    StandardOutputSilenced() : previous_(std::cout.rdbuf(nullptr)) {}
+    ~StandardOutputSilenced() { std::cout.rdbuf(previous_); }
+    StandardOutputSilenced(const StandardOutputSilenced&) = delete;
+    StandardOutputSilenced& operator=(const StandardOutputSilenced&) = delete;
+
+private:
+    std::streambuf* previous_;
+};
+
+// The phoneme file of the whole text, open from construction to Close.
+class PhonemeFileOut {
+public:
+    explicit PhonemeFileOut(std::string path) : path_(std::move(path)), file_(std::fopen(path_.c_str(), "we")) {
+        if (!file_) Fail(errno);
+    }
+    ~PhonemeFileOut() {
+        if (file_) std::fclose(file_);
+    }
+    PhonemeFileOut(const PhonemeFileOut&) = delete;
+    PhonemeFileOut& operator=(const PhonemeFileOut&) = delete;
+
+    void Write(const std::string& text) {
+        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) Fail(errno);
+    }
+    // Most write errors show only here, when the buffer reaches the file.
+    void Close() {
+        const int closed = std::fclose(std::exchange(file_, nullptr));
+        if (closed != 0) Fail(errno);
+    }
+
+private:
+    [[noreturn]] void Fail(int error) const {
+        throw PhonemeFileError("cannot write " + path_ + ": " + std::strerror(error));
+    }
+
+    std::string path_;
+    std::FILE* file_;
+};
+
+// One line on standard error, rewritten in place: pieces done, of how many when known.
+class Progress {
+public:
+    explicit Progress(std::optional<std::size_t> total) : total_(total) {}
+    ~Progress() {
+        if (shown_) std::cerr << std::endl;
+    }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    void Show(std::size_t done) {
+        std::cerr << "\rmowa: " << done;
+        if (total_) std::cerr << " of " << *total_ << " sentences (" << (*total_ ? 100 * done / *total_ : 100) << "%)";
+        else std::cerr << " sentences";
+        std::cerr << std::flush;
+        shown_ = true;
+    }
+
+private:
+    std::optional<std::size_t> total_;
+    bool shown_ = false;
+};
+
+// The text, sentence after sentence, as phoneme text for the engine.
+class SpokenText final : public mbrplay::PhonemeSource {
+public:
+    SpokenText(TextPieces& pieces, bool list, PhonemeFileOut* phonemeFile, Progress* progress)
+        : pieces_(pieces), list_(list), phonemeFile_(phonemeFile), progress_(progress) {}
+
+    std::string NextPiece() override {
+        if (progress_) progress_->Show(done_);
+        std::optional<std::string> piece = pieces_.Next();
+        if (!piece) return {};
+        const CSentence sentence{CString(*piece)};
+        if (list_) sentence.PrintPhones();
+        std::string text = sentence.PhonemeText();
+        if (phonemeFile_) phonemeFile_->Write(text);
+        ++done_;
+        return text;
+    }
+
+    std::size_t Done() const { return done_; }
+
+private:
+    TextPieces& pieces_;
+    bool list_;
+    PhonemeFileOut* phonemeFile_;
+    Progress* progress_;
+    std::size_t done_ = 0;
+};
+
+bool WantsProgress(const TextModeOptions& options) {
+    const bool toWav = options.speech.wavToStandardOutput || !options.speech.wavFile.empty();
+    return toWav && !options.quiet && isatty(STDERR_FILENO);
+}
+
+// The number of pieces, when the text can be read twice.
+std::optional<std::size_t> CountPieces(TextInput& input) {
+    if (!input.CanRewind()) return std::nullopt;
+    std::size_t count = 0;
+    for (TextPieces pieces(input); pieces.Next();) ++count;
+    input.Rewind();
+    return count;
+}
+
+int Speak(const TextModeOptions& options) {
+    TextInput input = options.fromFile ? TextInput::FromFile(options.text) : TextInput::FromWords(options.text);
+    if (MBR_SetDatabase(kVoice) < 0) {
+        std::cerr << "mowa: " << LastPlayerError() << '\n';
+        return kExitVoiceMissing;
+    }
+    std::optional<PhonemeFileOut> phonemeFile;
+    if (!options.phonemeFile.empty()) phonemeFile.emplace(options.phonemeFile);
+    std::optional<Progress> progress;
+    if (WantsProgress(options)) progress.emplace(CountPieces(input));
+
+    std::optional<StandardOutputSilenced> silenced;
+    if (!options.list) silenced.emplace();
+    TextPieces pieces(input);
+    SpokenText text(pieces, options.list, phonemeFile ? &*phonemeFile : nullptr, progress ? &*progress : nullptr);
+    try {
+        mbrplay::SpeakStream(text, options.speech);
+    } catch (const TextReadError&) {
+        throw;
+    } catch (const PhonemeFileError&) {
+        throw;
+    } catch (const std::runtime_error& error) {
+        progress.reset();
+        std::cerr << "mowa: cannot speak: " << error.what() << '\n';
+        return kExitSpeechFailed;
+    }
+    if (progress) progress->Show(text.Done());
+    progress.reset();
+    if (phonemeFile) phonemeFile->Close();
+    return kExitSpoken;
+}
+
+}  // namespace
+
+int RunTextMode(const TextModeOptions& options) {
+    if (!AfxWinInit(nullptr, nullptr, "", 0)) {
+        std::cerr << "mowa: the application framework could not start\n";
+        return kExitFrameworkFailed;
+    }
+    int status;
+    try {
+        status = Speak(options);
+    } catch (const TextReadError& error) {
+        std::cerr << "mowa: " << error.what() << '\n';
+        status = kExitTextUnreadable;
+    } catch (const PhonemeFileError& error) {
+        std::cerr << "mowa: " << error.what() << '\n';
+        status = kExitPhonemeFileFailed;
+    }
+    MBR_MBRUnload();
+    return status;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "mbrplay/phoneme_stream.h"
+
+// What the command line asks of a run that speaks a whole text.
+struct TextModeOptions {
+    bool fromFile = false;
+    std::string text;  // the words to speak, or the file to read them from ("-": standard input)
+    mbrplay::StreamSettings speech;
+    std::string phonemeFile;  // also write the phonemes here when set
+    bool list = false;        // print each sentence's listing on standard output
+    bool quiet = false;       // no progress on standard error
+};
+
+// Speaks the text sentence by sentence; returns the process's exit status.
+int RunTextMode(const TextModeOptions& options);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/text_input.h"
+#include "text/sentence_split.h"
+
+// The pieces of a whole text that are spoken one by one as typed lines: its sentences,
+// converted as the dialogue converts a typed line, and cut where longer than a line may be.
+// The text is read as the pieces are taken, so only a few sentences are held at a time.
+class TextPieces {
+public:
+    explicit TextPieces(TextInput& input) : input_(input) {}
+
+    // The next piece (code page 852, at most kMaxLineBytes), or nothing at the end of the text.
+    // Throws TextReadError.
+    std::optional<std::string> Next();
+
+private:
+    void ReadMore();
+
+    TextInput& input_;
+    SentenceSplitter splitter_;
+    std::vector<std::string> sentences_;  // split, in text order, from sentenceAt_ on not yet cut
+    std::size_t sentenceAt_ = 0;
+    std::deque<std::string> pieces_;
+    bool ended_ = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+// Speaking a long text through one run of the engine, for callers in C++. The dialogue's C
+// functions (mbrplay.h) stay as they are; this uses the voice MBR_SetDatabase found.
+
+namespace mbrplay {
+
+// Gives the phoneme text to speak, piece after piece (whole lines, such as one sentence's).
+class PhonemeSource {
+public:
+    virtual ~PhonemeSource() = default;
+    // The next piece; an empty one ends the stream. Asked for only once the engine has taken
+    // all of the pieces before, so the pipe's back-pressure keeps the caller at most one
+    // piece ahead of the speech.
+    virtual std::string NextPiece() = 0;
+};
+
+struct StreamSettings {
+    double timeRatio = 1.0;       // phone durations: 2 is twice as slow
+    double frequencyRatio = 1.0;  // pitch: 2 is an octave higher
+    double volumeRatio = 1.0;     // 0 gives silence of the speech's length
+    // Where the speech goes: the first that is set of these, then MBRPLAY_WAV, then
+    // MBRPLAY_DEVICE, then the device "default".
+    bool wavToStandardOutput = false;  // a WAV stream on standard output
+    std::string wavFile;
+    std::string device;
+};
+
+// Speaks every piece, in order, into one sink: a WAV file gets one header, a device plays
+// without gaps. Each piece is followed by the engine's flush command, so its speech comes out
+// while the next piece is still being made. Throws std::runtime_error with one sentence when
+// the speech fails; what the source throws passes through, after the engine is stopped.
+void SpeakStream(PhonemeSource& source, const StreamSettings& settings);
+
+}  // namespace mbrplay
