@@ -14,6 +14,7 @@
 #include "console/text_pieces.h"
 #include "mbrplay/mbrplay.h"
 #include "output/phoneme_file.h"
+#include "platform/console.h"
 #include "platform/winapp.h"
 #include "text/sentence.h"
 
@@ -103,15 +104,16 @@ private:
 // The text, sentence after sentence, as phoneme text for the engine.
 class SpokenText final : public mbrplay::PhonemeSource {
 public:
-    SpokenText(TextPieces& pieces, bool list, PhonemeFileOut* phonemeFile, Progress* progress)
-        : pieces_(pieces), list_(list), phonemeFile_(phonemeFile), progress_(progress) {}
+    SpokenText(TextPieces& pieces, const TextModeOptions& options, PhonemeFileOut* phonemeFile, Progress* progress)
+        : pieces_(pieces), options_(options), phonemeFile_(phonemeFile), progress_(progress) {}
 
     std::string NextPiece() override {
         if (progress_) progress_->Show(done_);
         std::optional<std::string> piece = pieces_.Next();
+        WarnOfEncoding();
         if (!piece) return {};
         const CSentence sentence{CString(*piece)};
-        if (list_) sentence.PrintPhones();
+        if (options_.list) sentence.PrintPhones();
         std::string text = sentence.PhonemeText();
         if (phonemeFile_) phonemeFile_->Write(text);
         ++done_;
@@ -121,8 +123,17 @@ public:
     std::size_t Done() const { return done_; }
 
 private:
+    // Once for the text, as the dialogue warns of a line.
+    void WarnOfEncoding() {
+        if (warned_ || options_.quiet || !pieces_.NotUtf8() || !ConsoleSpeaksUtf8()) return;
+        if (progress_) std::cerr << '\n';
+        std::cerr << "mowa: the text is not valid UTF-8 throughout; those parts were read as code page 852\n";
+        warned_ = true;
+    }
+
     TextPieces& pieces_;
-    bool list_;
+    const TextModeOptions& options_;
+    bool warned_ = false;
     PhonemeFileOut* phonemeFile_;
     Progress* progress_;
     std::size_t done_ = 0;
@@ -156,7 +167,7 @@ int Speak(const TextModeOptions& options) {
     std::optional<StandardOutputSilenced> silenced;
     if (!options.list) silenced.emplace();
     TextPieces pieces(input);
-    SpokenText text(pieces, options.list, phonemeFile ? &*phonemeFile : nullptr, progress ? &*progress : nullptr);
+    SpokenText text(pieces, options, phonemeFile ? &*phonemeFile : nullptr, progress ? &*progress : nullptr);
     try {
         mbrplay::SpeakStream(text, options.speech);
     } catch (const TextReadError&) {

@@ -1,7 +1,5 @@
 #include "console/text_pieces.h"
 
-#include <algorithm>
-
 #include "console/line_reader.h"
 #include "platform/codepage.h"
 
@@ -10,30 +8,14 @@ namespace {
 // Enough for many sentences at a time, little enough to keep the front end close behind.
 constexpr std::size_t kReadBytes = 16384;
 
-bool IsAscii(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// A sentence as the dialogue would take the same typed line: control bytes separate words
-// like a space, and well-formed UTF-8 becomes code page 852.
-std::string AsTypedLine(std::string sentence) {
-    std::replace_if(sentence.begin(), sentence.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7F;
-    }, ' ');
-    if (IsAscii(sentence)) return sentence;
-    std::optional<std::string> converted = Utf8ToCp852(sentence, ' ');
-    return converted ? std::move(*converted) : sentence;
-}
-
 }  // namespace
 
 std::optional<std::string> TextPieces::Next() {
     while (pieces_.empty()) {
         if (sentenceAt_ < sentences_.size()) {
-            for (std::string& piece : CutAtSpaces(AsTypedLine(std::move(sentences_[sentenceAt_++])), kMaxLineBytes)) {
-                pieces_.push_back(std::move(piece));
-            }
+            const Cp852Text sentence = TypedTextToCp852(sentences_[sentenceAt_++]);
+            notUtf8_ = notUtf8_ || sentence.notUtf8;
+            for (std::string& piece : CutAtSpaces(sentence.bytes, kMaxLineBytes)) pieces_.push_back(std::move(piece));
         } else if (ended_) {
             return std::nullopt;
         } else {

@@ -9,7 +9,7 @@
 #include "text/sentence_split.h"
 
 // The pieces of a whole text that are spoken one by one as typed lines: its sentences,
-// converted as the dialogue converts a typed line, and cut where longer than a line may be.
+// mended as a typed line is (TypedTextToCp852), and cut where longer than a line may be.
 // The text is read as the pieces are taken, so only a few sentences are held at a time.
 class TextPieces {
 public:
@@ -18,6 +18,8 @@ public:
     // The next piece (code page 852, at most kMaxLineBytes), or nothing at the end of the text.
     // Throws TextReadError.
     std::optional<std::string> Next();
+    // Whether a sentence taken so far was not well-formed UTF-8 and was read as 852 bytes.
+    bool NotUtf8() const { return notUtf8_; }
 
 private:
     void ReadMore();
@@ -28,4 +30,5 @@ private:
     std::size_t sentenceAt_ = 0;
     std::deque<std::string> pieces_;
     bool ended_ = false;
+    bool notUtf8_ = false;
 };

@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+#include <pty.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/process_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kTryHelp[] = "Try 'mowa --help'.\n";
+
+// A run that sees the text mode's typical world: no terminal, the C locale, no sound card.
+RunOptions Options(const TempDir& dir, std::vector<std::string> args, std::string input = "") {
+    RunOptions options;
+    options.args = std::move(args);
+    options.input = std::move(input);
+    options.workDir = dir.path();
+    options.set["LC_ALL"] = "C";
+    options.set["MBRPLAY_DEVICE"] = "null";
+    options.unset = {"MBRPLAY_WAV"};
+    return options;
+}
+
+// The 16-bit samples of a WAV file, after its 44-byte header.
+std::vector<int16_t> Samples(const std::string& wav) {
+    std::vector<int16_t> samples;
+    for (size_t at = 44; at + 1 < wav.size(); at += 2) {
+        samples.push_back(static_cast<int16_t>(static_cast<unsigned char>(wav[at]) | (static_cast<unsigned char>(wav[at + 1]) << 8)));
+    }
+    return samples;
+}
+
+int Peak(const std::vector<int16_t>& samples) {
+    int peak = 0;
+    for (const int16_t sample : samples) peak = std::max(peak, std::abs(int{sample}));
+    return peak;
+}
+
+struct UsageCase {
+    std::vector<std::string> args;
+    const char* problem;
+};
+
+TEST(CommandLineUsage, EachUsageErrorIsOneLineAndStatus64) {
+    const UsageCase cases[] = {
+        {{"--bogus", "Kot."}, "unknown option '--bogus'"},
+        {{"-x", "Kot."}, "unknown option '-x'"},
+        {{"--p", "x", "Kot."}, "ambiguous option '--p'"},
+        {{"--list=yes", "Kot."}, "option '--list' takes no value"},
+        {{"--quiet=1", "Kot."}, "option '--quiet' takes no value"},
+        {{"Kot.", "-w"}, "option '-w' needs a value"},
+        {{"Kot.", "--rate"}, "option '--rate' needs a value"},
+        {{"-f"}, "option '-f' needs a value"},
+        {{"--rate", "24", "Kot."}, "--rate takes a whole number from 25 to 400, not '24'"},
+        {{"--rate=401", "Kot."}, "--rate takes a whole number from 25 to 400, not '401'"},
+        {{"--rate", "150%", "Kot."}, "--rate takes a whole number from 25 to 400, not '150%'"},
+        {{"--pitch", "", "Kot."}, "--pitch takes a whole number from 25 to 400, not ''"},
+        {{"--pitch", "1e2", "Kot."}, "--pitch takes a whole number from 25 to 400, not '1e2'"},
+        {{"--volume", "-1", "Kot."}, "--volume takes a whole number from 0 to 400, not '-1'"},
+        {{"--volume", "401", "Kot."}, "--volume takes a whole number from 0 to 400, not '401'"},
+        {{"-f", "text.txt", "Kot."}, "give either TEXT or -f FILE, not both"},
+        {{"-f", "a.txt", "-f", "b.txt"}, "-f may be given only once"},
+        {{"-q"}, "nothing to speak: give TEXT or -f FILE"},
+        {{"-w", "a.wav", "-d", "null", "Kot."}, "give either -w or -d, not both"},
+        {{"-w", "-", "--list", "Kot."}, "--list cannot go with -w -, which takes standard output"},
+        {{"-w", "", "Kot."}, "-w needs a file name"},
+        {{"--pho=", "Kot."}, "--pho needs a file name"},
+    };
+    const TempDir dir;
+    for (const UsageCase& c : cases) {
+        const ProcessResult run = RunProgram(Options(dir, c.args));
+        EXPECT_EQ(run.status, 64) << c.problem;
+        EXPECT_EQ(run.err, "mowa: " + std::string(c.problem) + "\n" + kTryHelp);
+        EXPECT_EQ(run.out, "") << c.problem;
+    }
+    EXPECT_TRUE(fs::is_empty(dir.path())) << "a usage error writes nothing";
+}
+
+TEST(CommandLineUsage, HelpAndVersionGoToStandardOutput) {
+    const TempDir dir;
+    const ProcessResult help = RunProgram(Options(dir, {"--help"}));
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Usage: mowa ", 0), 0u) << help.out;
+    // Help wins over the rest of the line, even over what would be a usage error later on.
+    EXPECT_EQ(RunProgram(Options(dir, {"-f", "x", "-h", "text"})).out, help.out);
+
+    const ProcessResult version = RunProgram(Options(dir, {"-V"}));
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("mowa ", 0), 0u);
+    EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1);
+    EXPECT_EQ(RunProgram(Options(dir, {"--version"})).out, version.out);
+}
+
+TEST(CommandLineUsage, TheReadmeShowsTheHelpAsItIs) {
+    const TempDir dir;
+    const ProcessResult help = RunProgram(Options(dir, {"--help"}));
+    std::istringstream lines(help.out);
+    std::string indented;
+    for (std::string line; std::getline(lines, line);) indented += (line.empty() ? "" : "    " + line) + "\n";
+    const std::string readme = ReadFile(fs::path(MOWA_SOURCE_DIR) / "README.md");
+    EXPECT_NE(readme.find(indented), std::string::npos) << "README.md should hold, indented by four spaces:\n"
+                                                        << indented;
+}
+
+class CommandLineSpeech : public ::testing::Test {
+protected:
+    ProcessResult Run(std::vector<std::string> args, std::string input = "") const {
+        return RunProgram(Options(dir, std::move(args), std::move(input)));
+    }
+    // The dialogue's run on one typed line: its standard output and its phoneme file.
+    std::pair<std::string, std::string> Dialogue(const std::string& line) const {
+        const TempDir own;
+        const ProcessResult run = RunProgram(Options(own, {}, line + "\n"));
+        EXPECT_EQ(run.status, 0) << line << ": " << run.err;
+        return {run.out, ReadFile(own.path() / "fonik.pho")};
+    }
+    std::string Wav(std::vector<std::string> args) const {
+        const fs::path wav = dir.path() / "speech.wav";
+        fs::remove(wav);
+        args.insert(args.begin(), {"-w", wav.string()});
+        const ProcessResult run = Run(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        return ReadFile(wav);
+    }
+    fs::path Path(const std::string& name) const { return dir.path() / name; }
+
+    TempDir dir;
+};
+
+TEST_F(CommandLineSpeech, EachSentenceOfAWholeTextIsSpokenAsIfTypedAlone) {
+    const std::string text =
+        u8"Kot pije\nmleko. Pies je?\n\nLitwo! Ojczyzno moja! ty jesteś jak zdrowie...\n"
+        u8"\n\n  Co robisz teraz\n\nA 2 koty?! ";
+    const std::vector<std::string> sentences = {u8"Kot pije mleko.", u8"Pies je?",         u8"Litwo!",
+                                                u8"Ojczyzno moja!",  u8"ty jesteś jak zdrowie...", u8"Co robisz teraz",
+                                                u8"A 2 koty?!"};
+    std::string listings;
+    std::string phonemes;
+    const std::string before = "+\n" "Wpisz zdanie:: \n";
+    for (const std::string& sentence : sentences) {
+        const auto [out, pho] = Dialogue(sentence);
+        const std::string listing = out.substr(out.find(before) + before.size());
+        listings += listing.substr(0, listing.size() - std::string("WRITE FINISHED\n").size());
+        phonemes += pho;
+    }
+    WriteFile(Path("text.txt"), text);
+    const ProcessResult run = Run({"--list", "--pho", Path("text.pho").string(), "-f", Path("text.txt").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, listings);
+    EXPECT_EQ(ReadFile(Path("text.pho")), phonemes);
+}
+
+TEST_F(CommandLineSpeech, TextFileAndStandardInputGiveTheSameOneWav) {
+    const std::string text = "Kot pije mleko. Pies je?";
+    WriteFile(Path("text.txt"), text);
+    const std::string fromWords = Wav({"Kot", "pije", "mleko.", "Pies", "je?"});
+    ASSERT_GT(fromWords.size(), 44u);
+    EXPECT_EQ(fromWords.substr(0, 4), "RIFF");
+    EXPECT_EQ(fromWords.find("RIFF", 4), std::string::npos) << "one header for the whole text";
+    EXPECT_EQ(Wav({"-f", Path("text.txt").string()}), fromWords);
+
+    const fs::path wav = Path("stdin.wav");
+    const ProcessResult run = Run({"-f", "-", "--wav=" + wav.string()}, text);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(wav), fromWords);
+
+    // The WAV of the whole is the WAV of its sentences, one after the other.
+    const std::vector<int16_t> first = Samples(Wav({"Kot pije mleko."}));
+    const std::vector<int16_t> second = Samples(Wav({"Pies je?"}));
+    std::vector<int16_t> both = first;
+    both.insert(both.end(), second.begin(), second.end());
+    EXPECT_EQ(Samples(fromWords), both);
+}
+
+// Standard output as a pipe, read while the program runs.
+ProcessResult RunIntoPipe(const TempDir& dir, const std::vector<std::string>& args) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    RunOptions options = Options(dir, args);
+    std::vector<std::string> words{std::filesystem::absolute(options.program).string()};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::string device = "MBRPLAY_DEVICE=null";
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    envp.push_back(device.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    ProcessResult result;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) result.out.append(buffer, static_cast<size_t>(got));
+    close(fds[0]);
+    int status = 0;
+    if (spawned == 0) waitpid(pid, &status, 0);
+    result.status = spawned == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST_F(CommandLineSpeech, AWavStreamsIntoAPipe) {
+    const std::string file = Wav({"Kot pije mleko. Pies je?"});
+    const ProcessResult piped = RunIntoPipe(dir, {"-w", "-", "Kot pije mleko. Pies je?"});
+    ASSERT_EQ(piped.status, 0);
+    ASSERT_GT(piped.out.size(), 44u);
+    EXPECT_EQ(piped.out.substr(0, 4), "RIFF");
+    EXPECT_EQ(piped.out.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(piped.out.substr(36, 4), "data");
+    EXPECT_EQ(Samples(piped.out), Samples(file)) << "nothing but the WAV goes to standard output";
+}
+
+TEST_F(CommandLineSpeech, RateAndVolumeScaleTheSpeechAndPitchKeepsItsLength) {
+    const std::string text = "Litwo! Ojczyzno moja! ty jestes jak zdrowie.";
+    const std::vector<int16_t> plain = Samples(Wav({text}));
+    ASSERT_FALSE(plain.empty());
+    const double length = static_cast<double>(plain.size());
+    EXPECT_NEAR(Samples(Wav({"--rate", "200", text})).size() / length, 0.5, 0.05);
+    EXPECT_NEAR(Samples(Wav({"--rate=50", text})).size() / length, 2.0, 0.2);
+
+    const std::vector<int16_t> high = Samples(Wav({"--pitch", "200", text}));
+    EXPECT_NEAR(high.size() / length, 1.0, 0.05);
+    EXPECT_NE(high, plain);
+
+    const std::vector<int16_t> quieter = Samples(Wav({"--volume", "50", text}));
+    ASSERT_EQ(quieter.size(), plain.size());
+    EXPECT_NEAR(Peak(quieter), Peak(plain) / 2.0, Peak(plain) * 0.02);
+    const std::vector<int16_t> silent = Samples(Wav({"--volume", "0", text}));
+    EXPECT_EQ(silent.size(), plain.size()) << "silence as long as the speech";
+    EXPECT_EQ(Peak(silent), 0);
+    EXPECT_EQ(Samples(Wav({"--rate", "100", "--pitch", "100", "--volume", "100", text})), plain);
+}
+
+TEST_F(CommandLineSpeech, WithoutPhoNoFileIsWrittenAndTheDirectoryMayBeReadOnly) {
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const ProcessResult run = Run({"Kot pije mleko."});
+    const ProcessResult fromStdin = Run({"-q", "-f", "-"}, "Pies je.");
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ(fromStdin.status, 0) << fromStdin.err;
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST_F(CommandLineSpeech, ALongSentenceIsCutAtSpacesIntoPiecesAndNoWordIsLost) {
+    std::string words;
+    for (int i = 0; words.size() < 9000; ++i) words += std::string(i % 2 ? "kot " : "pies ");
+    const ProcessResult run = Run({"--list", "--pho", Path("long.pho").string(), words});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> pieces;
+    for (std::string rest = words.substr(0, words.size() - 1); !rest.empty();) {
+        const size_t cut = rest.size() <= 3999 ? rest.size() : rest.rfind(' ', 3999);
+        pieces.push_back(rest.substr(0, cut));
+        rest = cut == rest.size() ? "" : rest.substr(cut + 1);
+    }
+    ASSERT_EQ(pieces.size(), 3u);
+    std::string phonemes;
+    for (const std::string& piece : pieces) phonemes += Dialogue(piece).second;
+    EXPECT_EQ(ReadFile(Path("long.pho")), phonemes);
+    EXPECT_EQ(run.err, "") << "no warning for a cut";
+}
+
+TEST_F(CommandLineSpeech, ATextThatCannotBeReadIsStatus4) {
+    fs::create_directory(Path("folder"));
+    const struct {
+        std::string name;
+        const char* reason;
+    } cases[] = {{Path("missing.txt").string(), "No such file or directory"}, {Path("folder").string(), "Is a directory"}};
+    for (const auto& c : cases) {
+        const ProcessResult run = Run({"-f", c.name});
+        EXPECT_EQ(run.status, 4) << c.name;
+        EXPECT_EQ(run.err, "mowa: cannot read " + c.name + ": " + c.reason + "\n");
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST_F(CommandLineSpeech, FailuresOfPhonemeFileDeviceAndVoiceKeepTheirStatus) {
+    const std::string unwritable = Path("no/such.pho").string();
+    const ProcessResult pho = Run({"--pho", unwritable, "Kot."});
+    EXPECT_EQ(pho.status, 2);
+    EXPECT_EQ(pho.err, "mowa: cannot write " + unwritable + ": No such file or directory\n");
+
+    const ProcessResult device = Run({"-d", "nonexistent-device", "Kot."});
+    EXPECT_EQ(device.status, 3);
+    EXPECT_EQ(device.err.rfind("mowa: cannot speak: cannot open sound device \"nonexistent-device\"", 0), 0u) << device.err;
+    EXPECT_EQ(std::count(device.err.begin(), device.err.end(), '\n'), 1) << device.err;
+
+    RunOptions noVoice = Options(dir, {"Kot."});
+    noVoice.set["MBRPLAY_VOICE_PATH"] = dir.path().string();
+    const ProcessResult voice = RunProgram(noVoice);
+    EXPECT_EQ(voice.status, 255);
+    EXPECT_EQ(voice.out, "");
+    EXPECT_EQ(voice.err.rfind("mowa: voice \"pl1\" not found", 0), 0u) << voice.err;
+    EXPECT_FALSE(fs::exists(Path("no")));
+}
+
+// Standard error as a terminal: the progress line and its absence with -q.
+std::string ProgressOnTerminal(const TempDir& dir, std::vector<std::string> args) {
+    int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return "no terminal";
+    RunOptions options = Options(dir, std::move(args));
+    std::vector<std::string> words{std::filesystem::absolute(options.program).string()};
+    words.insert(words.end(), options.args.begin(), options.args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, slave, 2);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, master);
+    posix_spawn_file_actions_addclose(&actions, slave);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(slave);
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(got));
+    close(master);
+    int status = 0;
+    if (spawned == 0) waitpid(pid, &status, 0);
+    return shown;
+}
+
+TEST_F(CommandLineSpeech, ProgressShowsOnATerminalUnlessQuiet) {
+    WriteFile(Path("text.txt"), "Kot pije. Pies je.\n\nAla ma kota.");
+    const std::string wav = Path("out.wav").string();
+    EXPECT_EQ(ProgressOnTerminal(dir, {"-w", wav, "-f", Path("text.txt").string()}),
+              "\rmowa: 0 of 3 sentences (0%)\rmowa: 1 of 3 sentences (33%)\rmowa: 2 of 3 sentences (66%)"
+              "\rmowa: 3 of 3 sentences (100%)\rmowa: 3 of 3 sentences (100%)\r\n");
+    EXPECT_EQ(ProgressOnTerminal(dir, {"-q", "-w", wav, "-f", Path("text.txt").string()}), "");
+    EXPECT_EQ(ProgressOnTerminal(dir, {"-d", "null", "-f", Path("text.txt").string()}), "") << "only for a file";
+}
+
+}  // namespace
