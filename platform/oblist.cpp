@@ -13,12 +13,14 @@ const CRuntimeClass* CObList::GetRuntimeClass() const { return &classCObList; }
 
 CObList::CNode* CObList::NewNode(CNode* prev, CNode* next, CObject* element) {
     if (!m_freeNodes) {
-        auto block = std::make_unique<CNode[]>(static_cast<size_t>(m_blockSize));
+        // The block is kept before its nodes join the free list: when either allocation throws,
+        // the list is as it was.
+        m_blocks.push_back(std::make_unique<CNode[]>(static_cast<size_t>(m_blockSize)));
+        CNode* block = m_blocks.back().get();
         for (int i = 0; i < m_blockSize; ++i) {
             block[i].next = m_freeNodes;
             m_freeNodes = &block[i];
         }
-        m_blocks.push_back(std::move(block));
     }
     CNode* node = m_freeNodes;
     m_freeNodes = node->next;
