@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "console/exit_status.h"
 #include "console/line_reader.h"
 #include "output/phoneme_file.h"
 #include "platform/console.h"
@@ -11,12 +12,6 @@
 #include "text/sentence.h"
 
 namespace {
-
-constexpr int kExitSpoken = 0;
-constexpr int kExitFrameworkFailed = 1;
-constexpr int kExitPhonemeFileFailed = 2;
-constexpr int kExitSpeechFailed = 3;
-constexpr int kExitVoiceMissing = -1;
 
 constexpr const char* kVoice = "pl1";
 // Phoneme text, played to the end, on the sound card, with unknown diphones as silence. The
@@ -49,6 +44,7 @@ int Speak(const CSentence& sentence) {
                   << " can be written\n";
         return kExitPhonemeFileFailed;
     }
+    ConsoleFlush();
     if (MBR_Play(phonemes.c_str(), kPlayFlags, nullptr, nullptr) < 0) {
         std::cerr << "cannot speak: " << LastPlayerError() << '\n';
         return kExitSpeechFailed;
@@ -60,19 +56,25 @@ int Speak(const CSentence& sentence) {
 
 int RunDialogue(std::istream& in, const char* commandLine) {
     if (!AfxWinInit(nullptr, nullptr, commandLine, 0)) {
-        std::cout << "Fatal Error: MFC initialization failed\n";
+        Console() << "Fatal Error: MFC initialization failed\n";
         return kExitFrameworkFailed;
     }
     PrintBanner();
 
     if (MBR_SetDatabase(kVoice) < 0) {
         // The library's text may quote a path in the user's own encoding: it goes out as it is.
-        std::cout << "Blad Mbrplay: " << LastPlayerError() << std::endl;
+        Console() << "Blad Mbrplay: " << LastPlayerError() << '\n';
         return kExitVoiceMissing;
     }
 
     ConsoleLine("Wpisz zdanie:: ");
+    ConsoleFlush();
     const TypedLine line = ReadTypedLine(in);
+    if (line.readError) {
+        std::cerr << "mowa: cannot read the sentence from standard input: " << line.readError.message() << '\n';
+        MBR_MBRUnload();
+        return kExitStreamFailed;
+    }
     if (line.cut) {
         std::cerr << "mowa: the line is longer than " << kMaxLineBytes << " bytes; only its first "
                   << kMaxLineBytes << " are used\n";

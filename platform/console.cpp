@@ -15,15 +15,30 @@ bool IsAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The stream console text goes to; ConsoleSink changes it for its lifetime.
+std::ostream*& CurrentSink() {
+    static std::ostream* sink = &std::cout;
+    return sink;
+}
+
 }  // namespace
+
+std::ostream& Console() { return *CurrentSink(); }
+
+ConsoleSink::ConsoleSink(std::ostream& stream) : m_replaced(CurrentSink()) { CurrentSink() = &stream; }
+
+ConsoleSink::~ConsoleSink() { CurrentSink() = m_replaced; }
 
 bool ConsoleSpeaksUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
 void ConsoleLine(std::string_view text) {
+    std::ostream& console = Console();
     if (IsAscii(text) || !ConsoleSpeaksUtf8()) {
-        std::cout << text;
+        console << text;
     } else {
-        std::cout << Cp852ToUtf8(text);
+        console << Cp852ToUtf8(text);
     }
-    std::cout << std::endl;
+    console << '\n';
 }
+
+void ConsoleFlush() { Console().flush(); }

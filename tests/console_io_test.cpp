@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/codepage.h"
+#include "tests/support/polish_text.h"
 #include "tests/support/process_runner.h"
 
 // The whole program at its console: what the typed line may hold, and what happens when the
@@ -12,7 +14,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const std::string kStart =
+    "+------------------------------------------+\n"
+    "|                   WITAM                  |\n"
+    "+------------------------------------------+\n"
+    "Wpisz zdanie:: \n";
 const std::string kNotUtf8 = "mowa: the line is not valid UTF-8; read as code page 852\n";
+const std::string kCutWarning = "mowa: the line is longer than 3999 bytes; only its first 3999 are used\n";
 
 std::string Cp852(const std::string& utf8) { return Utf8ToCp852(utf8, '?').value(); }
 
@@ -25,17 +33,20 @@ bool HasControlByte(const std::string& text) {
 
 class ConsoleRun : public ::testing::Test {
 protected:
-    // One run in the test's directory on a terminal of the given locale, spoken to no device.
-    ProcessResult Run(const std::string& input, const std::string& locale) {
+    // One run in the test's directory on a terminal of the given locale, spoken into a WAV file
+    // there. What an earlier run wrote is gone first.
+    ProcessResult Run(const std::string& input, const std::string& locale, RunOptions options = {}) {
+        fs::remove(Wav());
         if (fs::is_regular_file(PhonemeFile())) fs::remove(PhonemeFile());
-        RunOptions options;
         options.input = input;
         options.workDir = dir.path();
         options.set["LC_ALL"] = locale;
-        options.set["MBRPLAY_DEVICE"] = "null";
+        options.set["MBRPLAY_WAV"] = Wav().string();
         return RunProgram(options);
     }
     fs::path PhonemeFile() const { return dir.path() / "fonik.pho"; }
+    fs::path Wav() const { return dir.path() / "speech.wav"; }
+    bool Spoke() const { return fs::exists(Wav()) && fs::file_size(Wav()) > 44; }
 
     TempDir dir;
 };
@@ -85,6 +96,149 @@ TEST_F(ConsoleRun, ALineThatIsNotUtf8OnAUtf8TerminalIsReadAs852WithAWarning) {
     const ProcessResult valid = Run(u8"gęś\n", "C.UTF-8");
     EXPECT_EQ(valid.err, "");
     EXPECT_NE(ReadFile(PhonemeFile()), pho);
+}
+
+// The listing is lost, but the sentence is still written and spoken, and the status says so.
+TEST_F(ConsoleRun, AStandardOutputThatCannotBeWrittenIsOneLineAndStatusFour) {
+    const ProcessResult normal = Run("Kot pije.\n", "C");
+    ASSERT_EQ(normal.status, 0) << normal.err;
+    const std::string pho = ReadFile(PhonemeFile());
+
+    struct Case {
+        const char* name;
+        std::string outputPath;
+        std::vector<int> closed;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a full device", "/dev/full", {}, "No space left on device"},
+        {"closed", "", {1}, "Bad file descriptor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options;
+        options.outputPath = c.outputPath;
+        options.closed = c.closed;
+        const ProcessResult run = Run("Kot pije.\n", "C", options);
+        EXPECT_EQ(run.status, 4);
+        EXPECT_EQ(run.err, std::string("mowa: cannot write to standard output: ") + c.reason + "\n");
+        // Nothing the program opens takes the place of a closed standard output.
+        EXPECT_EQ(ReadFile(PhonemeFile()), pho);
+        EXPECT_TRUE(Spoke());
+    }
+}
+
+TEST_F(ConsoleRun, AStandardInputThatCannotBeReadIsOneLineAndStatusFour) {
+    struct Case {
+        const char* name;
+        std::string inputPath;
+        std::vector<int> closed;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a directory", dir.path().string(), {}, "Is a directory"},
+        {"closed", "", {0}, "Bad file descriptor"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options;
+        options.inputPath = c.inputPath;
+        options.closed = c.closed;
+        const ProcessResult run = Run("Kot pije.\n", "C", options);
+        EXPECT_EQ(run.status, 4);
+        EXPECT_EQ(run.err, std::string("mowa: cannot read the sentence from standard input: ") + c.reason + "\n");
+        EXPECT_EQ(run.out, kStart);
+        EXPECT_FALSE(fs::exists(PhonemeFile()));
+        EXPECT_FALSE(Spoke());
+    }
+}
+
+// Without standard error the warnings go nowhere, and into no file the program writes.
+TEST_F(ConsoleRun, AClosedStandardErrorTakesNothingElse) {
+    const std::string line = std::string(4500, 'a') + "\n";
+    const ProcessResult normal = Run(line, "C");
+    ASSERT_EQ(normal.err, kCutWarning);
+    const std::string pho = ReadFile(PhonemeFile());
+
+    RunOptions options;
+    options.closed = {2};
+    const ProcessResult run = Run(line, "C", options);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, normal.out);
+    EXPECT_EQ(ReadFile(PhonemeFile()), pho);
+    EXPECT_TRUE(Spoke());
+}
+
+// With both outputs in one file, each message stands where it happened: the prompt before the
+// line's warning, the listing before an error that follows it.
+TEST_F(ConsoleRun, MessagesKeepTheirPlaceAmongTheListing) {
+    RunOptions options;
+    options.errorIntoOutput = true;
+    const ProcessResult warned = Run(std::string(4500, 'a') + "\n", "C", options);
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_EQ(warned.out.rfind(kStart + kCutWarning + "NUMBERS\n", 0), 0u) << warned.out.substr(0, 400);
+
+    const ProcessResult listed = Run("Kot pije.\n", "C");
+    fs::remove(PhonemeFile());
+    fs::create_directory(PhonemeFile());
+    const ProcessResult failed = Run("Kot pije.\n", "C", options);
+    EXPECT_EQ(failed.status, 2);
+    const std::string listing = listed.out.substr(0, listed.out.rfind("WRITE FINISHED\n"));
+    EXPECT_EQ(failed.out.rfind(listing + "mowa: cannot write fonik.pho", 0), 0u) << failed.out;
+    EXPECT_EQ(std::count(failed.out.begin() + listing.size(), failed.out.end(), '\n'), 1);
+}
+
+bool IsOneLine(const std::string& text) {
+    return !text.empty() && text.back() == '\n' && std::count(text.begin(), text.end(), '\n') == 1;
+}
+
+// The address space is cut in fine steps, from where the loader can no longer map the program to
+// where the run succeeds, so memory runs out at one place of the run after another. Each run ends
+// with a status of the README's table and one line saying why, never with a crash.
+TEST_F(ConsoleRun, RunningOutOfMemoryIsOneLineNeverACrash) {
+#ifdef MOWA_SANITIZED
+    GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
+#endif
+    RunOptions options;
+    options.program = "/usr/bin/prlimit";
+    const std::string line = PolishText(400) + "\n";
+    const auto runWithin = [&](long bytes) {
+        options.args = {"--as=" + std::to_string(bytes), fs::absolute(MOWA_BINARY).string()};
+        return Run(line, "C", options);
+    };
+    // Failures before the program runs: the loader, or the C++ runtime that cannot even make
+    // the exception it would throw while starting up.
+    const auto beforeTheProgram = [](const ProcessResult& run) {
+        return (run.status == 127 && run.err.find("loading shared libraries") != std::string::npos) ||
+               (run.status == 127 && run.err.find("TLS") != std::string::npos) ||
+               (run.status == 134 && run.err == "terminate called without an active exception\n");
+    };
+
+    constexpr long kCoarseStep = 256 * 1024;
+    constexpr long kFineStep = 4 * 1024;
+    long limit = 2 * 1024 * 1024;
+    while (limit < 256 * 1024 * 1024 && beforeTheProgram(runWithin(limit))) limit += kCoarseStep;
+    int outOfMemory = 0;
+    ProcessResult run;
+    for (limit -= kCoarseStep; limit < 256 * 1024 * 1024; limit += kFineStep) {
+        run = runWithin(limit);
+        if (run.status == 0 || beforeTheProgram(run)) {
+            if (run.status == 0) break;
+            continue;
+        }
+        SCOPED_TRACE(limit);
+        ASSERT_TRUE(run.status == 1 || run.status == 2 || run.status == 3 || run.status == 255)
+            << run.status << " " << run.err;
+        // The player's own failure goes to standard output, after the banner.
+        ASSERT_TRUE(run.status == 255 ? run.out.find("Blad Mbrplay: ") != std::string::npos : IsOneLine(run.err))
+            << run.out << run.err;
+        if (run.status == 1) {
+            ASSERT_EQ(run.err, "mowa: out of memory\n");
+            ++outOfMemory;
+        }
+    }
+    EXPECT_EQ(run.status, 0) << "no limit up to " << limit << " let the run succeed";
+    EXPECT_GT(outOfMemory, 0);
 }
 
 }  // namespace

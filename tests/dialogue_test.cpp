@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/dialogue.h"
+#include "tests/support/console_capture.h"
 #include "tests/support/polish_text.h"
 #include "tests/support/process_runner.h"
 
@@ -131,9 +132,9 @@ TEST_F(Dialogue, EmptyInputIsAnEmptySentence) {
 // The test program has no application object, so the framework cannot start.
 TEST(DialogueStart, EndsWithStatusOneWhenTheFrameworkCannotStart) {
     std::istringstream in("Kot pije.\n");
-    testing::internal::CaptureStdout();
+    const ConsoleCapture console;
     const int status = RunDialogue(in, "");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Fatal Error: MFC initialization failed\n");
+    EXPECT_EQ(console.Text(), "Fatal Error: MFC initialization failed\n");
     EXPECT_EQ(status, 1);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/console_capture.h"
 #include "tests/support/sentence_probe.h"
 
 namespace {
@@ -39,16 +40,14 @@ std::string Shape(CSentence& sentence) {
 }
 
 std::string ShapeOfText(const std::string& line) {
-    testing::internal::CaptureStdout();
+    const ConsoleCapture console;
     auto sentence = SentenceProbe::AfterSplitPhrases(line);
-    testing::internal::GetCapturedStdout();
     return Shape(*sentence);
 }
 
 std::string ShapeOfPhones(const std::vector<std::string>& symbols) {
-    testing::internal::CaptureStdout();
+    const ConsoleCapture console;
     auto sentence = SentenceProbe::AfterBuildPhones("");
-    testing::internal::GetCapturedStdout();
     CTransList& list = SentenceProbe::List(*sentence);
     for (const std::string& symbol : symbols) {
         CTrans& phone = AppendOwned(list, std::make_unique<CTrans>(symbol[0], 80, 220, 0));
@@ -121,9 +120,8 @@ TEST(SyllableGrouping, TellsVowelsByTheFirstByteOfTheSymbol) {
 }
 
 TEST(PhraseGrouping, MovesThePhonesAndMakesPausesOfTheirOwn) {
-    testing::internal::CaptureStdout();
+    const ConsoleCapture console;
     auto sentence = SentenceProbe::AfterTranscribe("ko, t.");
-    testing::internal::GetCapturedStdout();
     CTransList& list = SentenceProbe::List(*sentence);
     const CObject* k = list.GetAtIndex(0);
     const CObject* t = list.GetAtIndex(4);

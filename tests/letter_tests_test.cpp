@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/console_capture.h"
 #include "tests/support/sentence_probe.h"
 
 namespace {
@@ -157,9 +158,8 @@ TEST(ElideL, DropsAnLBetweenTwoNonVowels) {
         {"", ""},
     };
     for (const ElisionCase& c : cases) {
-        testing::internal::CaptureStdout();
+        const ConsoleCapture console;
         auto sentence = SentenceProbe::AfterElideL(c.line);
-        testing::internal::GetCapturedStdout();
         const CString& text = SentenceProbe::Text(*sentence);
         EXPECT_EQ(text.Bytes(), c.text) << "line \"" << c.line << "\"";
         // Text and list stay in step for the transcription.

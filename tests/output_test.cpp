@@ -12,6 +12,7 @@
 
 #include "output/phone_lines.h"
 #include "output/phoneme_file.h"
+#include "tests/support/console_capture.h"
 #include "tests/support/sentence_probe.h"
 #include "tests/support/test_files.h"
 
@@ -79,12 +80,16 @@ protected:
     static Output Of(const std::string& structure) {
         auto sentence = SentenceProbe::WithStructure(structure, "");
         Output output;
-        testing::internal::CaptureStdout();
-        sentence->PrintPhones();
-        output.listing = testing::internal::GetCapturedStdout();
-        testing::internal::CaptureStdout();
-        output.written = sentence->WritePho();
-        output.writeMessages = testing::internal::GetCapturedStdout();
+        {
+            const ConsoleCapture console;
+            sentence->PrintPhones();
+            output.listing = console.Text();
+        }
+        {
+            const ConsoleCapture console;
+            output.written = sentence->WritePho();
+            output.writeMessages = console.Text();
+        }
         output.file = FileText();
         output.phonemeText = sentence->PhonemeText();
         return output;
@@ -149,11 +154,11 @@ TEST_F(SentenceOutput, WritingAgainLeavesOnlyTheNewSentence) {
 }
 
 TEST_F(SentenceOutput, AnEmptyLineListsNoGroupAndWritesOneSilence) {
-    testing::internal::CaptureStdout();
+    const ConsoleCapture console;
     CSentence sentence(CString(""));
     sentence.PrintPhones();
     sentence.WritePho();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "NUMBERS\nWORDS: 0\n_ 50\nWRITE FINISHED\n");
+    EXPECT_EQ(console.Text(), "NUMBERS\nWORDS: 0\n_ 50\nWRITE FINISHED\n");
     EXPECT_EQ(FileText(), "_ 50\n");
 }
 
@@ -205,7 +210,7 @@ TEST_F(PhonemeFileFailure, IsRaisedNeverReportedAsFinishedAndLeavesNoTemporaryFi
         c.makeUnwritable();
         const std::set<std::string> before = fs::exists(directory) ? Names(directory) : std::set<std::string>{};
         auto sentence = SentenceProbe::WithStructure("(k o t)|(_)", "kot.");
-        testing::internal::CaptureStdout();
+        const ConsoleCapture console;
         try {
             std::optional<NoFileGrowth> limited;
             if (c.limitFileSize) limited.emplace();
@@ -214,7 +219,7 @@ TEST_F(PhonemeFileFailure, IsRaisedNeverReportedAsFinishedAndLeavesNoTemporaryFi
         } catch (const PhonemeFileError& error) {
             EXPECT_STREQ(error.what(), c.message) << c.name;
         }
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name;
+        EXPECT_EQ(console.Text(), "") << c.name;
         if (fs::exists(directory)) {
             EXPECT_EQ(Names(directory), before) << c.name;
         }

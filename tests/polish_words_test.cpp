@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/codepage.h"
+#include "tests/support/console_capture.h"
 #include "tests/support/sentence_probe.h"
 
 namespace {
@@ -102,9 +103,8 @@ std::vector<std::string> Phonemes(const char* written) {
 
 TEST(PolishAsSpoken, WordsAndShortSentences) {
     for (const Spoken& spoken : kPolish) {
-        testing::internal::CaptureStdout();
+        const ConsoleCapture console;
         auto sentence = SentenceProbe::AfterTranscribe(Utf8ToCp852(spoken.typed, '?').value());
-        testing::internal::GetCapturedStdout();
         EXPECT_EQ(SentenceProbe::Symbols(SentenceProbe::List(*sentence)), Phonemes(spoken.phonemes))
             << "typed \"" << spoken.typed << "\"";
     }

@@ -4,14 +4,14 @@
 #include <climits>
 #include <string>
 
+#include "tests/support/console_capture.h"
 #include "tests/support/sentence_probe.h"
 
 namespace {
 
 std::unique_ptr<CSentence> Whole(const std::string& line) {
-    testing::internal::CaptureStdout();
+    const ConsoleCapture console;
     auto sentence = SentenceProbe::After(nullptr, line);
-    testing::internal::GetCapturedStdout();
     return sentence;
 }
 

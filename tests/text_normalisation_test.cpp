@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tests/support/console_capture.h"
 #include "tests/support/sentence_probe.h"
 
 namespace {
@@ -57,9 +58,9 @@ TEST(DigitExpansion, WritesOneWordPerDigit) {
         {"", ""},
     };
     for (const DigitCase& c : cases) {
-        testing::internal::CaptureStdout();
+        const ConsoleCapture console;
         auto sentence = SentenceProbe::AfterBuildPhones(c.line);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "NUMBERS\n");
+        EXPECT_EQ(console.Text(), "NUMBERS\n");
         const CString& text = SentenceProbe::Text(*sentence);
         EXPECT_EQ(text.Bytes(), c.text) << "line \"" << c.line << "\"";
         // One phone per byte of the expanded text, spaces included, with the default values.
@@ -75,9 +76,8 @@ TEST(DigitExpansion, WritesOneWordPerDigit) {
 }
 
 TEST(DigitExpansion, WordsAreInsertedAfterLowercasing) {
-    testing::internal::CaptureStdout();
+    const ConsoleCapture console;
     auto sentence = SentenceProbe::AfterBuildPhones("A1");
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(SentenceProbe::Text(*sentence).Bytes(), "a jeden ");
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "phones/phone_set.h"
+#include "tests/support/console_capture.h"
 #include "tests/support/sentence_probe.h"
 
 namespace {
@@ -17,9 +18,8 @@ struct TranscriptionCase {
 };
 
 Symbols TranscriptionOf(const std::string& line) {
-    testing::internal::CaptureStdout();
+    const ConsoleCapture console;
     auto sentence = SentenceProbe::AfterTranscribe(line);
-    testing::internal::GetCapturedStdout();
     return SentenceProbe::Symbols(SentenceProbe::List(*sentence));
 }
 
@@ -250,9 +250,8 @@ TEST(Transcribe, MakesOnlySymbolsOfThePhoneTable) {
 // into, in text order, with their durations and pitches. The dropped ones are destroyed, which
 // the leak checker sees.
 TEST(Transcribe, KeepsThePhoneObjectsItDoesNotDrop) {
-    testing::internal::CaptureStdout();
+    const ConsoleCapture console;
     auto sentence = SentenceProbe::AfterElideL("cicho szcz\xA9" "dzi ni");
-    testing::internal::GetCapturedStdout();
     CTransList& list = SentenceProbe::List(*sentence);
     std::vector<CObject*> before(list.begin(), list.end());
 

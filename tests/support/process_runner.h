@@ -34,6 +34,13 @@ struct RunOptions {
     std::filesystem::path workDir;           // the program's working directory; must exist
     std::string program = MOWA_BINARY;
     std::vector<std::string> args;
+    // The standard streams, when not the usual files: input read from this path instead of
+    // `input`, output written to this path (then `out` stays empty), standard error into the same
+    // file as standard output, and descriptors (0, 1, 2) the program starts without.
+    std::string inputPath;
+    std::string outputPath;
+    bool errorIntoOutput = false;
+    std::vector<int> closed;
 };
 
 // One run of the program, started at construction; Wait collects it. A run that is dropped
@@ -66,9 +73,16 @@ public:
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, In().c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, Out().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, Err().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string inPath = options.inputPath.empty() ? In().string() : options.inputPath;
+        const std::string outPath = options.outputPath.empty() ? Out().string() : options.outputPath;
+        posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (options.errorIntoOutput) {
+            posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 2, Err().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
+        for (const int fd : options.closed) posix_spawn_file_actions_addclose(&actions, fd);
 
         // The child runs in the test's directory; chdir around the spawn, as tests run one per process.
         const std::filesystem::path here = std::filesystem::current_path();
