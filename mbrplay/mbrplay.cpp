@@ -6,8 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <alsa/asoundlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -412,7 +410,6 @@ private:
 
     const EngineRun& run_;
     IgnoredSignal ignoredSigpipe_{SIGPIPE};  // the engine may close its input early
-    AlsaDiagnosticsSilenced quietAlsa_;
     Pipe audio_ = MakeAudioPipe();
     Pipe messages_ = MakePipe();
     Pipe phonemes_;
@@ -492,7 +489,7 @@ public:
         voicePath_.clear();
         enginePath_.clear();
         lastError_.clear();
-        snd_config_update_free_global();
+        FreeAlsaCache();
     }
 
     void CopyLastError(char* buffer, int size) const noexcept {
