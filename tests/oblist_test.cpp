@@ -65,7 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
                       IndexCase{"InsertAfter", 4, -1, "0123"}, IndexCase{"InsertAfter", 0, 0, ""},
                       IndexCase{"Remove", 4, 0, "123"}, IndexCase{"Remove", 4, 3, "012"},
                       IndexCase{"Remove", 4, 4, "0123"}, IndexCase{"Remove", 4, -1, "0123"},
-                      IndexCase{"Remove", 1, 0, ""}));
+                      IndexCase{"Remove", 1, 0, ""}),
+    // "SetAt2Of4", "RemoveAtMinus1Of4", ...
+    [](const auto& info) {
+        const IndexCase& c = info.param;
+        const std::string index = c.index < 0 ? "Minus" + std::to_string(-c.index) : std::to_string(c.index);
+        return std::string(c.operation) + "At" + index + "Of" + std::to_string(c.size);
+    });
 
 TEST(CTransList, GetAtIndexAnswersNullOutsideTheList) {
     ListFixture f(3);
