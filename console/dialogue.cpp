@@ -14,10 +14,6 @@
 namespace {
 
 constexpr const char* kVoice = "pl1";
-// Phoneme text, played to the end, on the sound card, with unknown diphones as silence. The
-// text is the phoneme file's, handed over as it was written: another run in the same
-// directory may replace fonik.pho before the engine would read it.
-constexpr int kPlayFlags = MBR_PLAY_WAIT | MBR_PLAY_AUDIO_OUT | MBR_PLAY_SKIP_UNKNOWN_DIPHONES;
 
 constexpr int kErrorTextSize = 200;
 
@@ -45,7 +41,9 @@ int Speak(const CSentence& sentence) {
         return kExitPhonemeFileFailed;
     }
     ConsoleFlush();
-    if (MBR_Play(phonemes.c_str(), kPlayFlags, nullptr, nullptr) < 0) {
+    // The text is the phoneme file's, handed over as it was written: another run in the same
+    // directory may replace fonik.pho before the engine would read it.
+    if (MBR_Play(phonemes.c_str(), kDialoguePlayFlags, nullptr, nullptr) < 0) {
         std::cerr << "cannot speak: " << LastPlayerError() << '\n';
         return kExitSpeechFailed;
     }

@@ -392,7 +392,6 @@ TEST(Archive, OperationsAgainstTheDirectionRaise) {
 
 TEST(Archive, FileRoundTrip) {
     const TempDir directory;
-    ASSERT_FALSE(directory.path().empty());
     const std::string path = (directory.path() / "phones.bin").string();
 
     CTransList original;
@@ -425,7 +424,6 @@ TEST(Archive, FileRoundTrip) {
 
 TEST(Archive, FileThatCannotBeOpenedOrWritten) {
     const TempDir directory;
-    ASSERT_FALSE(directory.path().empty());
     EXPECT_EQ(FileByteStream::Open((directory.path() / "missing").string(), FileByteStream::forReading), nullptr);
 
     const auto full = FileByteStream::Open("/dev/full", FileByteStream::forWriting);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "console/dialogue.h"
 #include "tests/support/console_capture.h"
@@ -29,10 +30,22 @@ protected:
     TempDir dir;
 };
 
+// The first field of every line of a phoneme file.
+std::vector<std::string> PhonemeSymbols(const std::string& pho) {
+    std::istringstream lines(pho);
+    std::vector<std::string> symbols;
+    for (std::string line; std::getline(lines, line);) symbols.push_back(line.substr(0, line.find(' ')));
+    return symbols;
+}
+
 TEST_F(Dialogue, GreetsPromptsAndExpandsDigits) {
-    const ProcessResult run = Run("Kot pije.\n");
+    const ProcessResult run = Run("Kot 0.\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind(kBanner + kPrompt + "NUMBERS\n", 0), 0u) << run.out;
+    const std::vector<std::string> symbols = PhonemeSymbols(ReadFile(dir.path() / "fonik.pho"));
+    const std::vector<std::string> zero = {"z", "e", "r", "o"};
+    EXPECT_NE(std::search(symbols.begin(), symbols.end(), zero.begin(), zero.end()), symbols.end())
+        << "the digit is not spoken as its word";
 }
 
 // Reads a little-endian field of a WAV header.

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "console/dialogue.h"
 #include "mbrplay/mbrplay.h"
 #include "tests/support/au_bytes.h"
 #include "tests/support/test_files.h"
@@ -31,8 +32,9 @@ namespace fs = std::filesystem;
 const char kRealEngine[] = "/usr/bin/mbrola";
 const char kRealVoice[] = "/usr/share/mbrola/pl1/pl1";
 const char kMissingDevice[] = "mowa-no-such-device";
-// How the dialogue calls MBR_Play: a file, waited for, played, unknown diphones silent.
-constexpr int kDialogueFlags = 0x71;
+// The dialogue's call, and the same call with a phoneme file in place of the text.
+constexpr int kTextFlags = kDialoguePlayFlags;
+constexpr int kFileFlags = kDialoguePlayFlags | MBR_PLAY_FILE;
 
 // 700 ms of speech in phonemes the voice has.
 const char kPhonemes[] = "_ 100\np 80\na 200 50 120\nn 70\na 150\n_ 100\n";
@@ -253,7 +255,7 @@ protected:
     }
 
     // Plays `phonemes` into a WAV file as the dialogue would and reads it back.
-    std::optional<Wav> SpeakToWav(const std::string& phonemes, int flags = kDialogueFlags) const {
+    std::optional<Wav> SpeakToWav(const std::string& phonemes, int flags = kFileFlags) const {
         const fs::path wav = Dir() / "speech.wav";
         setenv("MBRPLAY_WAV", wav.c_str(), 1);
         EXPECT_EQ(MBR_SetDatabase("pl1"), 0) << LastError();
@@ -302,7 +304,7 @@ TEST_F(PlayerVoiceSearch, FindsTheVoiceInEitherLayoutAnywhereOnTheVoicePath) {
         }
         setenv("MBRPLAY_VOICE_PATH", searchPath.c_str(), 1);
         EXPECT_EQ(MBR_SetDatabase("pl1"), 0) << c.name << ": " << LastError();
-        EXPECT_EQ(MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags, nullptr, nullptr), 0)
+        EXPECT_EQ(MBR_Play(PhonemeFile(kPhonemes).c_str(), kFileFlags, nullptr, nullptr), 0)
             << c.name << ": " << LastError();
     }
 }
@@ -311,7 +313,7 @@ TEST_F(PlayerVoiceSearch, PlaysWithTheVoiceItFound) {
     WriteFile(Dir() / "pl1", "this is not a voice database");
     setenv("MBRPLAY_VOICE_PATH", Dir().c_str(), 1);
     ASSERT_EQ(MBR_SetDatabase("pl1"), 0) << LastError();
-    EXPECT_LT(MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_LT(MBR_Play(PhonemeFile(kPhonemes).c_str(), kFileFlags, nullptr, nullptr), 0);
     EXPECT_NE(LastError().find("failed on"), std::string::npos) << LastError();
 }
 
@@ -407,7 +409,7 @@ TEST_F(PlayerEngineSearch, RunsTheFirstEngineOnPath) {
     WriteScript(second / "mbrola", Sh("echo 'the second engine ran' >&2; exit 1"));
     setenv("PATH", (first.string() + ":" + second.string() + ":/usr/bin").c_str(), 1);
     ASSERT_EQ(MBR_SetDatabase("pl1"), 0) << LastError();
-    EXPECT_LT(MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_LT(MBR_Play(PhonemeFile(kPhonemes).c_str(), kFileFlags, nullptr, nullptr), 0);
     EXPECT_EQ(LastError(), "the speech engine " + (first / "mbrola").string() + " failed on \"" +
                                (Dir() / "fonik.pho").string() + "\" (exit status 1): the first engine ran");
 }
@@ -441,7 +443,7 @@ TEST_F(PlayerPlayback, WritesTheEnginesSpeechAsAWavFile) {
 
 TEST_F(PlayerPlayback, SpeaksPhonemeTextLikeAPhonemeFile) {
     const std::optional<Wav> fromFile = SpeakToWav(kPhonemes);
-    const std::optional<Wav> fromText = SpeakToWav(kPhonemes, kDialogueFlags & ~MBR_PLAY_FILE);
+    const std::optional<Wav> fromText = SpeakToWav(kPhonemes, kTextFlags);
     ASSERT_TRUE(fromFile && fromText);
     EXPECT_FALSE(fromText->samples.empty());
     EXPECT_TRUE(fromText->samples == fromFile->samples);
@@ -452,7 +454,7 @@ TEST_F(PlayerPlayback, StreamsLongSpeechFromLongPhonemeTextWithoutDeadlock) {
     std::string phonemes = "_ 50\n";
     for (int i = 0; i < 4000; ++i) phonemes += "a 20 0 110\ne 20 50 120\n";
     phonemes += "_ 50\n";
-    const std::optional<Wav> wav = SpeakToWav(phonemes, kDialogueFlags & ~MBR_PLAY_FILE);
+    const std::optional<Wav> wav = SpeakToWav(phonemes, kTextFlags);
     ASSERT_TRUE(wav);
     EXPECT_NEAR(wav->Seconds(), 160.1, 16.0);
 }
@@ -463,7 +465,7 @@ TEST_F(PlayerPlayback, AnUnknownPhonemeBecomesSilenceWhenAsked) {
     EXPECT_NEAR(wav->Seconds(), kUnknownPhonemesSeconds, 0.1 * kUnknownPhonemesSeconds);
 
     ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
-    EXPECT_LT(MBR_Play(PhonemeFile(kUnknownPhonemes).c_str(), kDialogueFlags & ~MBR_PLAY_SKIP_UNKNOWN_DIPHONES,
+    EXPECT_LT(MBR_Play(PhonemeFile(kUnknownPhonemes).c_str(), kFileFlags & ~MBR_PLAY_SKIP_UNKNOWN_DIPHONES,
                        nullptr, nullptr),
               0);
     EXPECT_NE(LastError().find("Unknown recovery for"), std::string::npos) << LastError();
@@ -476,7 +478,8 @@ TEST_F(PlayerPlayback, KeepsTheEnginesWarningsAndAlsaOffTheConsole) {
     for (const char* device : {"null", kMissingDevice}) {
         setenv("MBRPLAY_DEVICE", device, 1);
         CapturedStderr console(Dir() / "console.txt");
-        MBR_Play(pho.c_str(), kDialogueFlags, nullptr, nullptr);
+        const bool played = MBR_Play(pho.c_str(), kFileFlags, nullptr, nullptr) == 0;
+        EXPECT_EQ(played, std::string(device) == "null") << device << ": " << LastError();
         EXPECT_EQ(console.Text(), "") << device;
         EXPECT_EQ(snd_lib_error, alsaHandler) << device << ": ALSA's error handler was not put back";
     }
@@ -484,7 +487,7 @@ TEST_F(PlayerPlayback, KeepsTheEnginesWarningsAndAlsaOffTheConsole) {
 
 TEST_F(PlayerPlayback, PlaysOnTheNullDevice) {
     ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
-    EXPECT_EQ(MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags, nullptr, nullptr), 0) << LastError();
+    EXPECT_EQ(MBR_Play(PhonemeFile(kPhonemes).c_str(), kFileFlags, nullptr, nullptr), 0) << LastError();
 }
 
 TEST_F(PlayerPlayback, TheDeviceGetsEverySampleInOrder) {
@@ -499,7 +502,7 @@ TEST_F(PlayerPlayback, TheDeviceGetsEverySampleInOrder) {
         unsetenv("MBRPLAY_WAV");
         // ALSA's file plugin stores what the device is given.
         setenv("MBRPLAY_DEVICE", ("file:'" + played.string() + "',raw").c_str(), 1);
-        ASSERT_EQ(MBR_Play(PhonemeFile(phonemes).c_str(), kDialogueFlags, nullptr, nullptr), 0) << LastError();
+        ASSERT_EQ(MBR_Play(PhonemeFile(phonemes).c_str(), kFileFlags, nullptr, nullptr), 0) << LastError();
         const std::string raw = ReadFile(played);
         ASSERT_EQ(raw.size() % 2, 0u);
         std::vector<std::int16_t> samples(raw.size() / 2);
@@ -516,11 +519,11 @@ TEST_F(PlayerPlayback, AWavFileOrDroppedAudioLeavesTheDeviceClosed) {
 
     const fs::path unwanted = Dir() / "unwanted.wav";
     setenv("MBRPLAY_WAV", unwanted.c_str(), 1);
-    EXPECT_EQ(MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags & ~MBR_PLAY_AUDIO_OUT, nullptr, nullptr), 0)
+    EXPECT_EQ(MBR_Play(PhonemeFile(kPhonemes).c_str(), kFileFlags & ~MBR_PLAY_AUDIO_OUT, nullptr, nullptr), 0)
         << LastError();
     EXPECT_FALSE(fs::exists(unwanted)) << "audio out was not asked for";
     unsetenv("MBRPLAY_WAV");
-    EXPECT_EQ(MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags & ~MBR_PLAY_AUDIO_OUT, nullptr, nullptr), 0)
+    EXPECT_EQ(MBR_Play(PhonemeFile(kPhonemes).c_str(), kFileFlags & ~MBR_PLAY_AUDIO_OUT, nullptr, nullptr), 0)
         << LastError();
 }
 
@@ -546,11 +549,11 @@ TEST_F(PlayerPlayback, GivesTheEngineItsArgumentsWithoutAShell) {
         std::string expected;
     };
     const Case cases[] = {
-        {"the dialogue's call", kDialogueFlags, file, "-e\n" + voice + "\n" + file + "\n-.au\n"},
-        {"unknown diphones fatal", kDialogueFlags & ~MBR_PLAY_SKIP_UNKNOWN_DIPHONES, file,
+        {"a phoneme file", kFileFlags, file, "-e\n" + voice + "\n" + file + "\n-.au\n"},
+        {"unknown diphones fatal", kFileFlags & ~MBR_PLAY_SKIP_UNKNOWN_DIPHONES, file,
          voice + "\n" + file + "\n-.au\n"},
-        {"phoneme text", kDialogueFlags & ~MBR_PLAY_FILE, kPhonemes, "-e\n" + voice + "\n-\n-.au\n"},
-        {"file named like an option", kDialogueFlags, "-x.pho", "-e\n" + voice + "\n./-x.pho\n-.au\n"},
+        {"the dialogue's call, phoneme text", kTextFlags, kPhonemes, "-e\n" + voice + "\n-\n-.au\n"},
+        {"file named like an option", kFileFlags, "-x.pho", "-e\n" + voice + "\n./-x.pho\n-.au\n"},
     };
     ASSERT_EQ(MBR_SetDatabase("pl1"), 0) << LastError();
     for (const Case& c : cases) {
@@ -581,7 +584,7 @@ TEST_F(PlayerPlayback, TheEngineStartsWithDefaultSignalsWhateverTheCallerIgnores
     sigprocmask(SIG_BLOCK, &blocked, &previousMask);
 
     ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
-    const int result = MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags, nullptr, nullptr);
+    const int result = MBR_Play(PhonemeFile(kPhonemes).c_str(), kFileFlags, nullptr, nullptr);
 
     sigprocmask(SIG_SETMASK, &previousMask, nullptr);
     sigaction(SIGTERM, &previousTerm, nullptr);
@@ -596,7 +599,7 @@ class PlayerFailures : public PlayerFixture {};
 TEST_F(PlayerFailures, AMissingDeviceIsNamedWithAdvice) {
     setenv("MBRPLAY_DEVICE", kMissingDevice, 1);
     ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
-    EXPECT_LT(MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_LT(MBR_Play(PhonemeFile(kPhonemes).c_str(), kFileFlags, nullptr, nullptr), 0);
     EXPECT_EQ(LastError(), std::string("cannot open sound device \"") + kMissingDevice +
                                "\": No such file or directory; set MBRPLAY_DEVICE to an ALSA device (see aplay -L) "
                                "or MBRPLAY_WAV to a file");
@@ -606,7 +609,7 @@ TEST_F(PlayerFailures, AWavFileThatCannotBeWrittenIsNamed) {
     const fs::path wav = Dir() / "no-such-directory" / "speech.wav";
     setenv("MBRPLAY_WAV", wav.c_str(), 1);
     ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
-    EXPECT_LT(MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_LT(MBR_Play(PhonemeFile(kPhonemes).c_str(), kFileFlags, nullptr, nullptr), 0);
     EXPECT_EQ(LastError(), "cannot write WAV file \"" + wav.string() + "\": No such file or directory");
 }
 
@@ -643,7 +646,7 @@ TEST_F(PlayerFailures, AnEngineThatFailsIsReportedWithItsReason) {
             UseEngine(c.engine);
         }
         ASSERT_EQ(MBR_SetDatabase("pl1"), 0) << LastError();
-        EXPECT_LT(MBR_Play(c.engine.empty() ? missing.c_str() : PhonemeFile(kPhonemes).c_str(), kDialogueFlags,
+        EXPECT_LT(MBR_Play(c.engine.empty() ? missing.c_str() : PhonemeFile(kPhonemes).c_str(), kFileFlags,
                            nullptr, nullptr),
                   0);
         EXPECT_NE(LastError().find(c.expected), std::string::npos) << LastError();
@@ -657,7 +660,7 @@ TEST_F(PlayerFailures, AnEngineThatStopsReadingItsTextDoesNotKillTheCaller) {
     struct sigaction before {};
     sigaction(SIGPIPE, nullptr, &before);
     ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
-    EXPECT_LT(MBR_Play(phonemes.c_str(), kDialogueFlags & ~MBR_PLAY_FILE, nullptr, nullptr), 0);
+    EXPECT_LT(MBR_Play(phonemes.c_str(), kTextFlags, nullptr, nullptr), 0);
     EXPECT_NE(LastError().find("failed on the phoneme text (exit status 1)"), std::string::npos) << LastError();
     struct sigaction after {};
     sigaction(SIGPIPE, nullptr, &after);
@@ -696,7 +699,7 @@ TEST_F(PlayerResources, NoDescriptorOrProcessOutlivesAPlay) {
         }
         const std::string pho = c.phonemes.empty() ? (Dir() / "missing.pho").string() : PhonemeFile(c.phonemes).string();
         const std::set<int> fdsBefore = OpenFds();
-        EXPECT_EQ(MBR_Play(pho.c_str(), kDialogueFlags, nullptr, nullptr) == 0, c.succeeds) << LastError();
+        EXPECT_EQ(MBR_Play(pho.c_str(), kFileFlags, nullptr, nullptr) == 0, c.succeeds) << LastError();
         EXPECT_EQ(OpenFds(), fdsBefore);
         EXPECT_TRUE(NoChildLeft());
     }
@@ -715,7 +718,8 @@ TEST_F(PlayerResources, TheEngineInheritsOnlyItsStandardStreams) {
     }
     expected.insert({"/proc/self/fd/1", "/proc/self/fd/2"});
     ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
-    MBR_Play(PhonemeFile(kPhonemes).c_str(), kDialogueFlags, nullptr, nullptr);
+    EXPECT_LT(MBR_Play(PhonemeFile(kPhonemes).c_str(), kFileFlags, nullptr, nullptr), 0);
+    EXPECT_NE(LastError().find("gave no audio"), std::string::npos) << LastError();
     std::set<std::string> inherited;
     std::istringstream lines(ReadFile(listing));
     for (std::string line; std::getline(lines, line);) inherited.insert(line);
@@ -728,18 +732,18 @@ class PlayerCalls : public PlayerFixture {};
 
 TEST_F(PlayerCalls, PlayNeedsALoadedVoice) {
     const fs::path pho = PhonemeFile(kPhonemes);
-    EXPECT_LT(MBR_Play(pho.c_str(), kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_LT(MBR_Play(pho.c_str(), kFileFlags, nullptr, nullptr), 0);
     EXPECT_EQ(LastError(), "no voice is loaded; call MBR_SetDatabase first");
 
     ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
-    EXPECT_EQ(MBR_Play(pho.c_str(), kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_EQ(MBR_Play(pho.c_str(), kFileFlags, nullptr, nullptr), 0);
     EXPECT_LT(MBR_SetDatabase("pl9"), 0) << "a failed search forgets the voice found before";
-    EXPECT_LT(MBR_Play(pho.c_str(), kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_LT(MBR_Play(pho.c_str(), kFileFlags, nullptr, nullptr), 0);
     EXPECT_EQ(LastError(), "no voice is loaded; call MBR_SetDatabase first");
 
     ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
     MBR_MBRUnload();
-    EXPECT_LT(MBR_Play(pho.c_str(), kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_LT(MBR_Play(pho.c_str(), kFileFlags, nullptr, nullptr), 0);
     EXPECT_EQ(LastError(), "no voice is loaded; call MBR_SetDatabase first");
 }
 
@@ -748,12 +752,12 @@ void NoProgress() {}
 TEST_F(PlayerCalls, RefusesWhatItCannotDo) {
     ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
     const fs::path pho = PhonemeFile(kPhonemes);
-    EXPECT_LT(MBR_Play(nullptr, kDialogueFlags, nullptr, nullptr), 0);
+    EXPECT_LT(MBR_Play(nullptr, kFileFlags, nullptr, nullptr), 0);
     EXPECT_EQ(LastError(), "nothing to speak: MBR_Play was given no phoneme file or text");
-    EXPECT_LT(MBR_Play(pho.c_str(), kDialogueFlags, (Dir() / "out.wav").c_str(), nullptr), 0);
+    EXPECT_LT(MBR_Play(pho.c_str(), kFileFlags, (Dir() / "out.wav").c_str(), nullptr), 0);
     EXPECT_EQ(LastError(), "MBR_Play cannot write to an output file argument; set MBRPLAY_WAV instead");
     EXPECT_FALSE(fs::exists(Dir() / "out.wav"));
-    EXPECT_LT(MBR_Play(pho.c_str(), kDialogueFlags, nullptr, NoProgress), 0);
+    EXPECT_LT(MBR_Play(pho.c_str(), kFileFlags, nullptr, NoProgress), 0);
     EXPECT_EQ(LastError(), "MBR_Play does not support a progress callback; pass null");
 }
 
