@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,12 +28,19 @@ struct ProcessResult {
     std::string err;
 };
 
+// Only the system tests' executable knows where mowa is built; a unit test names its program.
+#ifdef MOWA_BINARY
+inline const char* const kMowaProgram = MOWA_BINARY;
+#else
+inline const char* const kMowaProgram = "";
+#endif
+
 struct RunOptions {
     std::string input;
     std::map<std::string, std::string> set;  // settings to add or replace
     std::vector<std::string> unset;          // settings to remove
     std::filesystem::path workDir;           // the program's working directory; must exist
-    std::string program = MOWA_BINARY;
+    std::string program = kMowaProgram;
     std::vector<std::string> args;
     // The standard streams, when not the usual files: input read from this path instead of
     // `input`, output written to this path (then `out` stays empty), standard error into the same
@@ -48,6 +56,9 @@ struct RunOptions {
 class RunningProgram {
 public:
     explicit RunningProgram(const RunOptions& options) {
+        if (options.program.empty()) {
+            throw std::logic_error("unit tests do not run mowa: list this test's file among the system tests");
+        }
         WriteFile(In(), options.input);
 
         std::map<std::string, std::string> env;
