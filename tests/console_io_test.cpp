@@ -193,19 +193,13 @@ bool IsOneLine(const std::string& text) {
 }
 
 // The address space is cut in fine steps, from where the loader can no longer map the program to
-// where the run succeeds, so memory runs out at one place of the run after another. Each run ends
-// with a status of the README's table and one line saying why, never with a crash.
+// where the run succeeds, so memory runs out at one place of the run after another: in the
+// dialogue and in the command line's text mode. Each run ends with a status of the README's table
+// and one line saying why, never with a crash.
 TEST_F(ConsoleRun, RunningOutOfMemoryIsOneLineNeverACrash) {
 #ifdef MOWA_SANITIZED
     GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
 #endif
-    RunOptions options;
-    options.program = "/usr/bin/prlimit";
-    const std::string line = PolishText(400) + "\n";
-    const auto runWithin = [&](long bytes) {
-        options.args = {"--as=" + std::to_string(bytes), fs::absolute(MOWA_BINARY).string()};
-        return Run(line, "C", options);
-    };
     // Failures before the program runs: the loader, or the C++ runtime that cannot even make
     // the exception it would throw while starting up.
     const auto beforeTheProgram = [](const ProcessResult& run) {
@@ -213,32 +207,49 @@ TEST_F(ConsoleRun, RunningOutOfMemoryIsOneLineNeverACrash) {
                (run.status == 127 && run.err.find("TLS") != std::string::npos) ||
                (run.status == 134 && run.err == "terminate called without an active exception\n");
     };
+    const std::string text = PolishText(400);
+    const struct {
+        const char* name;
+        std::string input;
+        std::vector<std::string> args;
+    } modes[] = {
+        {"the dialogue", text + "\n", {}},
+        {"the command line", "", {"-q", text}},
+    };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        RunOptions options;
+        options.program = "/usr/bin/prlimit";
+        const auto runWithin = [&](long bytes) {
+            options.args = {"--as=" + std::to_string(bytes), fs::absolute(MOWA_BINARY).string()};
+            options.args.insert(options.args.end(), mode.args.begin(), mode.args.end());
+            return Run(mode.input, "C", options);
+        };
 
-    constexpr long kCoarseStep = 256 * 1024;
-    constexpr long kFineStep = 4 * 1024;
-    long limit = 2 * 1024 * 1024;
-    while (limit < 256 * 1024 * 1024 && beforeTheProgram(runWithin(limit))) limit += kCoarseStep;
-    int outOfMemory = 0;
-    ProcessResult run;
-    for (limit -= kCoarseStep; limit < 256 * 1024 * 1024; limit += kFineStep) {
-        run = runWithin(limit);
-        if (run.status == 0 || beforeTheProgram(run)) {
+        constexpr long kCoarseStep = 256 * 1024;
+        constexpr long kFineStep = 4 * 1024;
+        constexpr long kMost = 256 * 1024 * 1024;
+        long limit = 2 * 1024 * 1024;
+        while (limit < kMost && beforeTheProgram(runWithin(limit))) limit += kCoarseStep;
+        int outOfMemory = 0;
+        ProcessResult run;
+        for (limit -= kCoarseStep; limit < kMost; limit += kFineStep) {
+            run = runWithin(limit);
             if (run.status == 0) break;
-            continue;
+            if (beforeTheProgram(run)) continue;
+            SCOPED_TRACE(limit);
+            ASSERT_TRUE(run.status >= 1 && (run.status <= 4 || run.status == 255)) << run.status << " " << run.err;
+            // The dialogue reports a player that cannot start on standard output, after the banner.
+            const bool onOutput = run.status == 255 && run.out.find("Blad Mbrplay: ") != std::string::npos;
+            ASSERT_TRUE(onOutput ? run.err.empty() : IsOneLine(run.err)) << run.out << run.err;
+            if (run.status == 1) {
+                ASSERT_EQ(run.err, "mowa: out of memory\n");
+                ++outOfMemory;
+            }
         }
-        SCOPED_TRACE(limit);
-        ASSERT_TRUE(run.status == 1 || run.status == 2 || run.status == 3 || run.status == 255)
-            << run.status << " " << run.err;
-        // The player's own failure goes to standard output, after the banner.
-        ASSERT_TRUE(run.status == 255 ? run.out.find("Blad Mbrplay: ") != std::string::npos : IsOneLine(run.err))
-            << run.out << run.err;
-        if (run.status == 1) {
-            ASSERT_EQ(run.err, "mowa: out of memory\n");
-            ++outOfMemory;
-        }
+        EXPECT_EQ(run.status, 0) << "no limit up to " << limit << " let the run succeed";
+        EXPECT_GT(outOfMemory, 0);
     }
-    EXPECT_EQ(run.status, 0) << "no limit up to " << limit << " let the run succeed";
-    EXPECT_GT(outOfMemory, 0);
 }
 
 }  // namespace
