@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -24,7 +25,7 @@ constexpr int kExitSpoken = 0;
 constexpr int kExitFrameworkFailed = 1;
 constexpr int kExitPhonemeFileFailed = 2;
 constexpr int kExitSpeechFailed = 3;
-constexpr int kExitTextUnreadable = 4;
+constexpr int kExitReadOrWriteFailed = 4;  // the text, or the listing on standard output
 constexpr int kExitVoiceMissing = 255;
 
 constexpr const char* kVoice = "pl1";
@@ -46,6 +47,12 @@ public:
 
 private:
     std::streambuf* previous_;
+};
+
+// Standard output would not take the listing.
+class ListingWriteError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // The phoneme file of the whole text, open from construction to Close.
@@ -113,7 +120,11 @@ public:
         WarnOfEncoding();
         if (!piece) return {};
         const CSentence sentence{CString(*piece)};
-        if (options_.list) sentence.PrintPhones();
+        if (options_.list) {
+            sentence.PrintPhones();
+            // Each line is flushed, so a reader that has gone shows at once.
+            if (!std::cout) throw ListingWriteError("cannot write the listing to standard output");
+        }
         std::string text = sentence.PhonemeText();
         if (phonemeFile_) phonemeFile_->Write(text);
         ++done_;
@@ -172,6 +183,8 @@ int Speak(const TextModeOptions& options) {
         mbrplay::SpeakStream(text, options.speech);
     } catch (const TextReadError&) {
         throw;
+    } catch (const ListingWriteError&) {
+        throw;
     } catch (const PhonemeFileError&) {
         throw;
     } catch (const std::runtime_error& error) {
@@ -197,7 +210,10 @@ int RunTextMode(const TextModeOptions& options) {
         status = Speak(options);
     } catch (const TextReadError& error) {
         std::cerr << "mowa: " << error.what() << '\n';
-        status = kExitTextUnreadable;
+        status = kExitReadOrWriteFailed;
+    } catch (const ListingWriteError& error) {
+        std::cerr << "mowa: " << error.what() << '\n';
+        status = kExitReadOrWriteFailed;
     } catch (const PhonemeFileError& error) {
         std::cerr << "mowa: " << error.what() << '\n';
         status = kExitPhonemeFileFailed;

@@ -182,49 +182,87 @@ TEST_F(CommandLineSpeech, TextFileAndStandardInputGiveTheSameOneWav) {
     EXPECT_EQ(Samples(fromWords), both);
 }
 
-// Standard output as a pipe, read while the program runs.
-ProcessResult RunIntoPipe(const TempDir& dir, const std::vector<std::string>& args) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    RunOptions options = Options(dir, args);
-    std::vector<std::string> words{std::filesystem::absolute(options.program).string()};
-    words.insert(words.end(), args.begin(), args.end());
+TEST_F(CommandLineSpeech, A852TextOnAUtf8TerminalIsWarnedOfOnceUnlessQuiet) {
+    WriteFile(Path("852.txt"), "\xBE\xA2\x88w pije. Pies \xA9 je.\n\nKot.");
+    for (const bool quiet : {false, true}) {
+        RunOptions options = Options(dir, {"-f", Path("852.txt").string()});
+        if (quiet) options.args.push_back("-q");
+        options.set["LC_ALL"] = "C.UTF-8";
+        const ProcessResult run = RunProgram(options);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, quiet ? "" : "mowa: the text is not valid UTF-8 throughout; those parts were read as code page 852\n");
+    }
+    EXPECT_EQ(Run({"-f", Path("852.txt").string()}).err, "") << "852 is what a terminal of another locale expects";
+}
+
+// Starts the program in `dir` with standard input empty and standard output and error on the
+// given descriptors, which the parent then closes; the caller reads what it needs and waits.
+pid_t Start(const TempDir& dir, std::vector<std::string> args, int outFd, int errFd) {
+    const RunOptions options = Options(dir, std::move(args));
+    std::vector<std::string> words{fs::absolute(options.program).string()};
+    words.insert(words.end(), options.args.begin(), options.args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    std::string device = "MBRPLAY_DEVICE=null";
+    std::vector<std::string> settings = {"LC_ALL=C", "MBRPLAY_DEVICE=null"};
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("LC_ALL=", 0) != 0 && entry.rfind("MBRPLAY_", 0) != 0) settings.push_back(entry);
+    }
     std::vector<char*> envp;
-    for (char** e = environ; *e; ++e) envp.push_back(*e);
-    envp.push_back(device.data());
+    for (std::string& entry : settings) envp.push_back(entry.data());
     envp.push_back(nullptr);
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+    posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    ProcessResult result;
-    char buffer[4096];
-    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) result.out.append(buffer, static_cast<size_t>(got));
-    close(fds[0]);
-    int status = 0;
-    if (spawned == 0) waitpid(pid, &status, 0);
-    result.status = spawned == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    close(outFd);
+    if (errFd != outFd) close(errFd);
+    return pid;
 }
+
+std::string ReadToEnd(int fd) {
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(got));
+    close(fd);
+    return bytes;
+}
+
+int ExitStatus(pid_t pid) {
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int OpenNull() { return open("/dev/null", O_WRONLY | O_CLOEXEC); }
 
 TEST_F(CommandLineSpeech, AWavStreamsIntoAPipe) {
     const std::string file = Wav({"Kot pije mleko. Pies je?"});
-    const ProcessResult piped = RunIntoPipe(dir, {"-w", "-", "Kot pije mleko. Pies je?"});
-    ASSERT_EQ(piped.status, 0);
-    ASSERT_GT(piped.out.size(), 44u);
-    EXPECT_EQ(piped.out.substr(0, 4), "RIFF");
-    EXPECT_EQ(piped.out.substr(8, 8), "WAVEfmt ");
-    EXPECT_EQ(piped.out.substr(36, 4), "data");
-    EXPECT_EQ(Samples(piped.out), Samples(file)) << "nothing but the WAV goes to standard output";
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    const pid_t pid = Start(dir, {"-w", "-", "Kot pije mleko. Pies je?"}, fds[1], OpenNull());
+    const std::string piped = ReadToEnd(fds[0]);
+    ASSERT_EQ(ExitStatus(pid), 0);
+    ASSERT_GT(piped.size(), 44u);
+    EXPECT_EQ(piped.substr(0, 4), "RIFF");
+    EXPECT_EQ(piped.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(piped.substr(36, 4), "data");
+    EXPECT_EQ(Samples(piped), Samples(file)) << "nothing but the WAV goes to standard output";
+}
+
+TEST_F(CommandLineSpeech, AListingThatCannotBeWrittenIsStatus4) {
+    int errors[2];
+    ASSERT_EQ(pipe2(errors, O_CLOEXEC), 0);
+    const pid_t pid = Start(dir, {"--list", "Kot pije. Pies je."}, open("/dev/full", O_WRONLY | O_CLOEXEC), errors[1]);
+    EXPECT_EQ(ReadToEnd(errors[0]), "mowa: cannot write the listing to standard output\n");
+    EXPECT_EQ(ExitStatus(pid), 4);
 }
 
 TEST_F(CommandLineSpeech, RateAndVolumeScaleTheSpeechAndPitchKeepsItsLength) {
@@ -316,28 +354,9 @@ std::string ProgressOnTerminal(const TempDir& dir, std::vector<std::string> args
     int master = -1;
     int slave = -1;
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return "no terminal";
-    RunOptions options = Options(dir, std::move(args));
-    std::vector<std::string> words{std::filesystem::absolute(options.program).string()};
-    words.insert(words.end(), options.args.begin(), options.args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, slave, 2);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addclose(&actions, master);
-    posix_spawn_file_actions_addclose(&actions, slave);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(slave);
-    std::string shown;
-    char buffer[4096];
-    for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<size_t>(got));
-    close(master);
-    int status = 0;
-    if (spawned == 0) waitpid(pid, &status, 0);
+    const pid_t pid = Start(dir, std::move(args), OpenNull(), slave);
+    const std::string shown = ReadToEnd(master);  // ends with EIO once the program has gone
+    EXPECT_EQ(ExitStatus(pid), 0);
     return shown;
 }
 

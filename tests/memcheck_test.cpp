@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/polish_text.h"
 #include "tests/support/process_runner.h"
@@ -86,6 +87,31 @@ TEST_F(Memcheck, FailingRunsReleaseEverything) {
         const ProcessResult result = RunProgram(run);
         EXPECT_EQ(result.status, c.status) << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
+}
+
+// A whole text through the command line: many sentences and a long one, each made and freed
+// while the engine runs, and the early ends of that mode.
+TEST_F(Memcheck, ATextSpokenFromAFileRunsCleanly) {
+    WriteFile(dir.path() / "text.txt", PolishText(6000) + "\n\n" + std::string(5000, 'a'));
+    options.set.erase("MBRPLAY_WAV");
+    const RunOptions underValgrind = options;
+    options.args.insert(options.args.end(), {"-w", "speech.wav", "--pho", "text.pho", "--list", "-f", "text.txt"});
+    const ProcessResult run = RunProgram(options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_GT(fs::file_size(dir.path() / "speech.wav"), 44u);
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case failing[] = {{{"-f", "missing.txt"}, 4}, {{"-d", "nonexistent-device", "Kot pije."}, 3}, {{"--rate", "9"}, 64}};
+    for (const Case& c : failing) {
+        RunOptions failingRun = underValgrind;
+        failingRun.args.insert(failingRun.args.end(), c.args.begin(), c.args.end());
+        const ProcessResult result = RunProgram(failingRun);
+        EXPECT_EQ(result.status, c.status) << result.err;
     }
 }
 
