@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "console/exit_status.h"
 #include "console/text_mode.h"
 
 namespace {
 
-constexpr int kExitDone = 0;
-constexpr int kExitUsage = 64;
+constexpr int kExitDone = 0;  // help or version shown
 
 constexpr const char* kHelp =
     "Usage: mowa                        type one sentence and hear it\n"

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "console/exit_status.h"
 #include "console/text_input.h"
 #include "console/text_pieces.h"
 #include "mbrplay/mbrplay.h"
@@ -21,12 +21,6 @@
 
 namespace {
 
-constexpr int kExitSpoken = 0;
-constexpr int kExitFrameworkFailed = 1;
-constexpr int kExitPhonemeFileFailed = 2;
-constexpr int kExitSpeechFailed = 3;
-constexpr int kExitReadOrWriteFailed = 4;  // the text, or the listing on standard output
-constexpr int kExitVoiceMissing = 255;
 
 constexpr const char* kVoice = "pl1";
 constexpr int kErrorTextSize = 200;
@@ -37,22 +31,16 @@ std::string LastPlayerError() {
     return text;
 }
 
-// Standard output takes nothing while it lives (the front end announces its stages there).
-class StandardOutputSilenced {
+// Console text goes nowhere while it lives (the front end announces its stages there).
+class ConsoleSilenced {
 public:
-    StandardOutputSilenced() : previous_(std::cout.rdbuf(nullptr)) {}
-    ~StandardOutputSilenced() { std::cout.rdbuf(previous_); }
-    StandardOutputSilenced(const StandardOutputSilenced&) = delete;
-    StandardOutputSilenced& operator=(const StandardOutputSilenced&) = delete;
+    ConsoleSilenced() = default;
+    ConsoleSilenced(const ConsoleSilenced&) = delete;
+    ConsoleSilenced& operator=(const ConsoleSilenced&) = delete;
 
 private:
-    std::streambuf* previous_;
-};
-
-// Standard output would not take the listing.
-class ListingWriteError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
+    std::ostream nowhere_{nullptr};  // without a buffer, every write is dropped
+    ConsoleSink sink_{nowhere_};
 };
 
 // The phoneme file of the whole text, open from construction to Close.
@@ -116,15 +104,14 @@ public:
 
     std::string NextPiece() override {
         if (progress_) progress_->Show(done_);
+        // Once the listing cannot go out, the rest of the text is not spoken; the program's end
+        // reports the error.
+        if (options_.list && !Console()) return {};
         std::optional<std::string> piece = pieces_.Next();
         WarnOfEncoding();
         if (!piece) return {};
         const CSentence sentence{CString(*piece)};
-        if (options_.list) {
-            sentence.PrintPhones();
-            // Each line is flushed, so a reader that has gone shows at once.
-            if (!std::cout) throw ListingWriteError("cannot write the listing to standard output");
-        }
+        if (options_.list) sentence.PrintPhones();
         std::string text = sentence.PhonemeText();
         if (phonemeFile_) phonemeFile_->Write(text);
         ++done_;
@@ -175,15 +162,13 @@ int Speak(const TextModeOptions& options) {
     std::optional<Progress> progress;
     if (WantsProgress(options)) progress.emplace(CountPieces(input));
 
-    std::optional<StandardOutputSilenced> silenced;
+    std::optional<ConsoleSilenced> silenced;
     if (!options.list) silenced.emplace();
     TextPieces pieces(input);
     SpokenText text(pieces, options, phonemeFile ? &*phonemeFile : nullptr, progress ? &*progress : nullptr);
     try {
         mbrplay::SpeakStream(text, options.speech);
     } catch (const TextReadError&) {
-        throw;
-    } catch (const ListingWriteError&) {
         throw;
     } catch (const PhonemeFileError&) {
         throw;
@@ -210,10 +195,7 @@ int RunTextMode(const TextModeOptions& options) {
         status = Speak(options);
     } catch (const TextReadError& error) {
         std::cerr << "mowa: " << error.what() << '\n';
-        status = kExitReadOrWriteFailed;
-    } catch (const ListingWriteError& error) {
-        std::cerr << "mowa: " << error.what() << '\n';
-        status = kExitReadOrWriteFailed;
+        status = kExitStreamFailed;
     } catch (const PhonemeFileError& error) {
         std::cerr << "mowa: " << error.what() << '\n';
         status = kExitPhonemeFileFailed;

@@ -260,8 +260,10 @@ TEST_F(CommandLineSpeech, AWavStreamsIntoAPipe) {
 TEST_F(CommandLineSpeech, AListingThatCannotBeWrittenIsStatus4) {
     int errors[2];
     ASSERT_EQ(pipe2(errors, O_CLOEXEC), 0);
-    const pid_t pid = Start(dir, {"--list", "Kot pije. Pies je."}, open("/dev/full", O_WRONLY | O_CLOEXEC), errors[1]);
-    EXPECT_EQ(ReadToEnd(errors[0]), "mowa: cannot write the listing to standard output\n");
+    std::string text;
+    for (int i = 0; i < 500; ++i) text += "Kot pije mleko. ";  // a listing far beyond one buffer
+    const pid_t pid = Start(dir, {"--list", text}, open("/dev/full", O_WRONLY | O_CLOEXEC), errors[1]);
+    EXPECT_EQ(ReadToEnd(errors[0]), "mowa: cannot write to standard output: No space left on device\n");
     EXPECT_EQ(ExitStatus(pid), 4);
 }
 
