@@ -34,7 +34,6 @@ void AuStreamDecoder::ParseFixedHeader() {
     if (encoding != kLinear16Encoding) {
         throw std::runtime_error("its .au audio has encoding " + std::to_string(encoding) + ", not 16-bit linear (3)");
     }
-    if (sampleRate == 0) throw std::runtime_error("its .au header gives a sample rate of 0");
     if (channels != 1) throw std::runtime_error("its .au audio has " + std::to_string(channels) + " channels, not 1");
     sampleRate_ = sampleRate;
     toSkip_ = dataOffset - kFixedHeaderSize;

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <charconv>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "mbrplay/au_stream.h"
+#include "mbrplay/ending_signals.h"
 #include "mbrplay/pcm.h"
 #include "mbrplay/phoneme_stream.h"
 #include "mbrplay/posix_handles.h"
@@ -45,12 +48,25 @@ constexpr std::size_t kKeptMessageBytes = 4096;
 constexpr int kAudioPipeBytes = 1 << 20;
 // Audio taken in one go at most, so that the engine's messages and input are still seen to.
 constexpr std::size_t kAudioTurnBytes = 1 << 20;
+// Audio handed to the sink at a time, as a fraction of a second: a device takes it at the
+// pace it plays, and a signal is seen to in between.
+constexpr std::uint32_t kSinkSlicesPerSecond = 4;
+// What an engine asked to stop gets before it is killed.
+constexpr std::chrono::milliseconds kEngineGrace{500};
+// Sample rates a WAV file and ALSA can both hold, and the engine may send.
+constexpr std::uint32_t kLowestSampleRate = 1000;
+constexpr std::uint32_t kHighestSampleRate = 384000;
 
 const char kDeviceAdvice[] = "; set MBRPLAY_DEVICE to an ALSA device (see aplay -L) or MBRPLAY_WAV to a file";
 
 class PlayerError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The speech was cut short by a signal, once the engine was stopped and the sink ended.
+struct Interrupted {
+    int signalNumber;
 };
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -211,6 +227,7 @@ class DroppedAudio final : public SampleSink {
 public:
     void Write(const std::int16_t*, std::size_t) override {}
     void Finish() override {}
+    void Stop() override {}
 };
 
 // Where the audio goes; a choice left empty falls back on the settings in the environment.
@@ -285,10 +302,10 @@ struct EngineRun {
 // been synthesised; the engine's messages are collected meanwhile and shown only if it fails.
 class EngineSession {
 public:
-    explicit EngineSession(const EngineRun& run)
-        : run_(run), phonemes_(Feeding() ? MakePipe() : Pipe{}), engine_(StartEngine()) {}
+    EngineSession(const EngineRun& run, EndingSignals& signals)
+        : run_(run), signals_(signals), phonemes_(Feeding() ? MakePipe() : Pipe{}), engine_(StartEngine()) {}
 
-    // Throws PlayerError and friends; destruction then stops the engine.
+    // Throws PlayerError and friends, or Interrupted; destruction then stops the engine.
     void Speak() {
         while (watched_[kAudio].fd >= 0 || watched_[kMessages].fd >= 0) {
             if (poll(watched_.data(), watched_.size(), -1) < 0) {
@@ -298,15 +315,19 @@ public:
             if (watched_[kPhonemes].revents != 0) SendPhonemes();
             if (watched_[kAudio].revents != 0) TakeAudio();
             if (watched_[kMessages].revents != 0) TakeMessages();
+            if (watched_[kSignals].revents != 0) SeeToSignals();
         }
+        // A signal from the terminal reaches the engine too, which may have ended by it.
+        SeeToSignals();
         StopWatching(kPhonemes, phonemes_.writeEnd);
         CheckEngineEnd(engine_.Wait());
-        if (!sink_) sink_ = OpenSink(decoder_.SampleRate(), run_.destination);
+        CheckSampleRate();
+        if (samplesTaken_ == 0) throw PlayerError("the engine produced no sound");
         sink_->Finish();
     }
 
 private:
-    enum Stream { kAudio, kMessages, kPhonemes };
+    enum Stream { kAudio, kMessages, kPhonemes, kSignals };
 
     bool Feeding() const { return run_.phonemes != nullptr; }
 
@@ -373,12 +394,40 @@ private:
             taken += static_cast<std::size_t>(got);
         }
         if (samples_.empty()) return;
+        CheckSampleRate();
         // Opened at the first samples, not at the header: an engine that fails on its input
         // writes the header first, and its failure is the one to report.
         if (!sink_) sink_ = OpenSink(decoder_.SampleRate(), run_.destination);
         if (run_.silent) std::fill(samples_.begin(), samples_.end(), std::int16_t{0});
-        sink_->Write(samples_.data(), samples_.size());
+        const std::size_t slice = std::max<std::size_t>(decoder_.SampleRate() / kSinkSlicesPerSecond, 1);
+        for (std::size_t at = 0; at < samples_.size(); at += slice) {
+            sink_->Write(samples_.data() + at, std::min(slice, samples_.size() - at));
+            SeeToSignals();
+        }
+        samplesTaken_ += samples_.size();
         samples_.clear();
+    }
+
+    void CheckSampleRate() const {
+        const std::uint32_t rate = decoder_.SampleRate();
+        if (decoder_.HeaderComplete() && (rate < kLowestSampleRate || rate > kHighestSampleRate)) {
+            throw PlayerError("the engine sent a sample rate of " + std::to_string(rate) + " Hz");
+        }
+    }
+
+    // A signal that ends the program stops the engine and keeps what was spoken so far; the
+    // sink's own trouble then no longer matters.
+    void SeeToSignals() {
+        const int signalNumber = signals_.Caught();
+        if (signalNumber == 0) return;
+        engine_.Stop(kEngineGrace);
+        if (sink_) {
+            try {
+                sink_->Stop();
+            } catch (const std::runtime_error&) {
+            }
+        }
+        throw Interrupted{signalNumber};
     }
 
     void TakeMessages() {
@@ -409,7 +458,9 @@ private:
     }
 
     const EngineRun& run_;
+    EndingSignals& signals_;
     IgnoredSignal ignoredSigpipe_{SIGPIPE};  // the engine may close its input early
+    ChildrenWaitable waitable_;
     Pipe audio_ = MakeAudioPipe();
     Pipe messages_ = MakePipe();
     Pipe phonemes_;
@@ -420,11 +471,31 @@ private:
     std::string engineMessages_;
     std::string piece_;
     std::size_t pieceSent_ = 0;
+    std::size_t samplesTaken_ = 0;
     std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(65536);
-    std::array<pollfd, 3> watched_ = {{{audio_.readEnd.Get(), POLLIN, 0},
+    std::array<pollfd, 4> watched_ = {{{audio_.readEnd.Get(), POLLIN, 0},
                                        {messages_.readEnd.Get(), POLLIN, 0},
-                                       {phonemes_.writeEnd.Get(), POLLOUT, 0}}};
+                                       {phonemes_.writeEnd.Get(), POLLOUT, 0},
+                                       {signals_.Fd(), POLLIN, 0}}};
 };
+
+// Speaks `run`. A signal that would end the program stops the speech, and is raised again as
+// it came once everything is released.
+void SpeakUnlessSignalled(const EngineRun& run) {
+    int caught = 0;
+    {
+        EndingSignals signals;
+        try {
+            EngineSession(run, signals).Speak();
+        } catch (const Interrupted& interrupted) {
+            caught = interrupted.signalNumber;
+        }
+    }
+    if (caught != 0) {
+        raise(caught);
+        throw PlayerError("the speech was cut short by signal " + std::to_string(caught) + ", " + strsignal(caught));
+    }
+}
 
 // The library's whole state: the voice and engine MBR_SetDatabase found, and the last failure.
 class Player {
@@ -460,7 +531,7 @@ public:
         if (!fromFile) run.phonemes = &phonemeText;
         run.inputDescription = fromFile ? Quoted(text) : "the phoneme text";
         run.destination.audioOut = (flags & MBR_PLAY_AUDIO_OUT) != 0;
-        EngineSession(run).Speak();
+        SpeakUnlessSignalled(run);
     }
 
     void Stream(PhonemeSource& source, const StreamSettings& settings) const {
@@ -482,7 +553,7 @@ public:
         run.destination.wavToStandardOutput = settings.wavToStandardOutput;
         run.destination.wavFile = settings.wavFile;
         run.destination.device = settings.device;
-        EngineSession(run).Speak();
+        SpeakUnlessSignalled(run);
     }
 
     void Unload() noexcept {

@@ -14,7 +14,14 @@
 //                       voice NAME as DIR/NAME/NAME or DIR/NAME, in place of the standard
 //                       places /usr/share/mbrola/NAME/NAME, /usr/share/mbrola/NAME and
 //                       /usr/local/share/mbrola/NAME/NAME.
-// The engine is the first executable `mbrola` on PATH.
+// The engine is the first executable `mbrola` on PATH. It runs in the caller's process group,
+// so that a terminal's Ctrl-C reaches it too.
+//
+// While MBR_Play speaks, SIGINT, SIGTERM and SIGHUP (unless the caller ignores or blocks them)
+// stop the engine (SIGTERM, then SIGKILL after a short grace), end the WAV file with the
+// speech so far, and are then raised again as they came: the process ends by the signal, or
+// the caller's handler runs and MBR_Play fails. A caller that ignores SIGCHLD may still call
+// MBR_Play; the disposition is put back afterwards.
 
 #ifdef __cplusplus
 extern "C" {

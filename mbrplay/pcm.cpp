@@ -143,6 +143,11 @@ void PcmPlayback::Finish() {
     }
 }
 
+void PcmPlayback::Stop() {
+    pending_.clear();
+    pcm_.reset();  // closing a running device drops what it still holds
+}
+
 void FreeAlsaCache() noexcept {
     // RTLD_NOLOAD: a handle only when the library is loaded already, so nothing is loaded
     // just to be freed.

@@ -38,6 +38,8 @@ public:
     void Write(const std::int16_t* samples, std::size_t count) override;
     // Waits until the device has played everything written; closing earlier cuts it off.
     void Finish() override;
+    // Drops what the device still holds.
+    void Stop() override;
 
 private:
     struct PcmCloser {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -125,6 +126,36 @@ void ChildProcess::Kill() noexcept {
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
     pid_ = -1;
+}
+
+void ChildProcess::Stop(std::chrono::milliseconds grace) noexcept {
+    if (pid_ < 0) return;
+    kill(pid_, SIGTERM);
+    constexpr std::chrono::milliseconds kStep{10};
+    for (std::chrono::milliseconds waited{0}; waited < grace; waited += kStep) {
+        int status = 0;
+        const pid_t ended = waitpid(pid_, &status, WNOHANG);
+        if (ended == pid_ || (ended < 0 && errno != EINTR)) {
+            pid_ = -1;
+            return;
+        }
+        const timespec step{0, static_cast<long>(std::chrono::nanoseconds(kStep).count())};
+        nanosleep(&step, nullptr);
+    }
+    Kill();
+}
+
+ChildrenWaitable::ChildrenWaitable() noexcept {
+    if (sigaction(SIGCHLD, nullptr, &previous_) != 0) return;
+    if (previous_.sa_handler != SIG_IGN && (previous_.sa_flags & SA_NOCLDWAIT) == 0) return;
+    struct sigaction waitable {};
+    waitable.sa_handler = SIG_DFL;
+    sigemptyset(&waitable.sa_mask);
+    changed_ = sigaction(SIGCHLD, &waitable, nullptr) == 0;
+}
+
+ChildrenWaitable::~ChildrenWaitable() {
+    if (changed_) sigaction(SIGCHLD, &previous_, nullptr);
 }
 
 IgnoredSignal::IgnoredSignal(int signalNumber) noexcept : signalNumber_(signalNumber) {

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     // Waits for the program to end and returns its wait status.
     int Wait();
     void Kill() noexcept;
+    // Asks the program to end (SIGTERM), kills it when it has not ended within `grace`, and
+    // reaps it.
+    void Stop(std::chrono::milliseconds grace) noexcept;
 
 private:
     explicit ChildProcess(pid_t pid) noexcept : pid_(pid) {}
@@ -81,6 +85,21 @@ public:
 
 private:
     int signalNumber_;
+    struct sigaction previous_ {};
+    bool changed_ = false;
+};
+
+// Lets this process wait for its children while it lives. A parent that ignores SIGCHLD
+// passes that on through exec, and the system would then reap the engine before we could
+// read its exit status. Puts back what it found.
+class ChildrenWaitable {
+public:
+    ChildrenWaitable() noexcept;
+    ~ChildrenWaitable();
+    ChildrenWaitable(const ChildrenWaitable&) = delete;
+    ChildrenWaitable& operator=(const ChildrenWaitable&) = delete;
+
+private:
     struct sigaction previous_ {};
     bool changed_ = false;
 };

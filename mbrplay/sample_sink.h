@@ -9,10 +9,12 @@ namespace mbrplay {
 class SampleSink {
 public:
     virtual ~SampleSink() = default;
-    // Both throw std::runtime_error with a sentence that names the device or file.
+    // All three throw std::runtime_error with a sentence that names the device or file.
     virtual void Write(const std::int16_t* samples, std::size_t count) = 0;
     // Returns once everything written has been played or stored.
     virtual void Finish() = 0;
+    // Ends the speech early: a device stops at once, a file is completed with what it holds.
+    virtual void Stop() = 0;
 };
 
 }  // namespace mbrplay

@@ -18,6 +18,8 @@ constexpr std::size_t kHeaderSize = 44;
 constexpr std::uint16_t kPcmFormat = 1;
 constexpr std::uint16_t kChannels = 1;
 constexpr std::uint16_t kBytesPerSample = 2;
+// The data size of a stream whose length is not known, as sox and eSpeak NG write it.
+constexpr std::uint32_t kUnknownDataBytes = 0x7FFFF000;
 // The file is written in blocks of this size, not of the page-sized default.
 constexpr std::size_t kWriteBlockBytes = 1 << 16;
 
@@ -47,7 +49,8 @@ WavWriter::WavWriter(std::string description, std::uint32_t sampleRate, std::FIL
     if (!file_) Fail(errno);
     buffer_ = std::make_unique<char[]>(kWriteBlockBytes);
     if (std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kWriteBlockBytes) != 0) Fail(errno);
-    WriteHeader(0);
+    seekable_ = lseek(fileno(file_.get()), 0, SEEK_CUR) >= 0;
+    WriteHeader(seekable_ ? 0 : kUnknownDataBytes);
 }
 
 void WavWriter::Fail(int error) const {
@@ -99,10 +102,10 @@ void WavWriter::Write(const std::int16_t* samples, std::size_t count) {
 }
 
 void WavWriter::Finish() {
-    if (std::fseek(file_.get(), 0, SEEK_SET) == 0) {
+    if (!file_) return;
+    if (seekable_) {
+        if (std::fseek(file_.get(), 0, SEEK_SET) != 0) Fail(errno);
         WriteHeader(dataBytes_);
-    } else if (errno != ESPIPE) {
-        Fail(errno);
     }
     // fclose reports the errors of the last buffered writes, such as a full disk.
     if (std::fclose(file_.release()) != 0) Fail(errno);

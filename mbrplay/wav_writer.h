@@ -11,16 +11,17 @@ namespace mbrplay {
 
 // Writes a 16-bit mono PCM WAV file. Its sizes are known only at the end, so the header is
 // written with zero sizes first and completed by Finish; a file left unfinished stays
-// recognisably incomplete.
+// recognisably incomplete. A target that cannot seek (a pipe, a FIFO, a terminal) gets the
+// customary placeholder sizes instead, which readers of a stream take as "up to the end".
 class WavWriter final : public SampleSink {
 public:
     WavWriter(std::string path, std::uint32_t sampleRate);
-    // Writes to this process's standard output. When that is a pipe, the header cannot be
-    // completed and keeps its zero sizes, which players of a stream take as "until the end".
+    // Writes to this process's standard output.
     static WavWriter ToStandardOutput(std::uint32_t sampleRate);
 
     void Write(const std::int16_t* samples, std::size_t count) override;
     void Finish() override;
+    void Stop() override { Finish(); }
 
 private:
     struct FileCloser {
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<char[]> buffer_;  // the file's, so it outlives the file
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::uint32_t dataBytes_ = 0;
+    bool seekable_ = true;
 };
 
 }  // namespace mbrplay

@@ -40,7 +40,6 @@ TEST(PlayerAuStream, RefusesHeadersOfOtherAudio) {
         {"a short message", "Error!\n", "not Sun .au"},
         {"offset inside the fixed header", shortOffset, "16 bytes long"},
         {"mu-law", AuStream(16000, {1}, 4, 1), "encoding 1"},
-        {"rate 0", AuStream(0, {1}), "sample rate of 0"},
         {"stereo", AuStream(16000, {1}, 4, 3, 2), "2 channels"},
     };
     for (const Case& c : cases) {

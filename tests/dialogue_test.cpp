@@ -1,17 +1,23 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/dialogue.h"
+#include "tests/support/au_bytes.h"
 #include "tests/support/console_capture.h"
 #include "tests/support/polish_text.h"
 #include "tests/support/process_runner.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 const std::string kBanner =
     "+------------------------------------------+\n"
@@ -102,6 +108,56 @@ TEST_F(Dialogue, ALongLineIsSpokenIntoTheWavTheEngineWritesForItsPhonemeFile) {
     const std::string expected = ReadFile(dir.path() / "engine.wav");
     EXPECT_GT(spoken.size(), 44u + 2 * 16000 * 60) << "minutes of speech";
     EXPECT_TRUE(spoken == expected) << spoken.size() << " bytes, the engine's " << expected.size();
+}
+
+TEST_F(Dialogue, SpeaksAWavIntoAFifoAsAStream) {
+    ASSERT_EQ(mkfifo((dir.path() / "speech.fifo").c_str(), 0600), 0);
+    RunOptions reader;
+    reader.workDir = dir.path();
+    reader.program = "/bin/sh";
+    reader.args = {"-c", "exec cat speech.fifo > streamed.wav"};
+    RunningProgram cat(reader);
+    RunOptions options;
+    options.set["MBRPLAY_WAV"] = (dir.path() / "speech.fifo").string();
+    const ProcessResult run = Run("Kot pije.\n", options);
+    EXPECT_EQ(cat.Wait().status, 0);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string wav = ReadFile(dir.path() / "streamed.wav");
+    ASSERT_GE(wav.size(), 44u);
+    EXPECT_EQ(LittleEndian(wav, 4, 4), 0x7FFFF024u) << "RIFF size";
+    EXPECT_EQ(LittleEndian(wav, 40, 4), 0x7FFFF000u) << "data size";
+    const int askedMs = PhonemeFileMilliseconds(ReadFile(dir.path() / "fonik.pho"));
+    EXPECT_NEAR((wav.size() - 44) / 2 / 16.0, askedMs, askedMs * 0.1);
+}
+
+// An engine that says it succeeded but gives nothing a sound card or WAV file can play.
+TEST_F(Dialogue, SpeechWithoutUsableSoundEndsWithStatusThree) {
+    struct Case {
+        std::string stream;
+        const char* error;
+    };
+    const Case cases[] = {
+        {AuStream(16000, {}), "cannot speak: the engine produced no sound\n"},
+        {AuStream(4294967295u, std::vector<std::int16_t>(100, 1)),
+         "cannot speak: the engine sent a sample rate of 4294967295 Hz\n"},
+    };
+    const fs::path bin = dir.path() / "bin";
+    fs::create_directories(bin);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        WriteFile(bin / "mbrola", "#!/bin/sh\n" + PrintfCommand(c.stream) + "\n");
+        fs::permissions(bin / "mbrola", fs::perms::owner_all);
+        for (const bool toWav : {false, true}) {
+            RunOptions options;
+            options.set["PATH"] = bin.string() + ":/usr/bin:/bin";
+            if (toWav) options.set["MBRPLAY_WAV"] = (dir.path() / "speech.wav").string();
+            const ProcessResult run = Run("Kot pije.\n", options);
+            EXPECT_EQ(run.status, 3);
+            EXPECT_EQ(run.err, c.error);
+            EXPECT_FALSE(fs::exists(dir.path() / "speech.wav"));
+        }
+    }
 }
 
 TEST_F(Dialogue, MissingVoiceEndsBeforeThePrompt) {

@@ -23,6 +23,7 @@
 #include "console/dialogue.h"
 #include "mbrplay/mbrplay.h"
 #include "tests/support/au_bytes.h"
+#include "tests/support/process_runner.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -55,15 +56,6 @@ std::string Sh(const std::string& body) { return "#!/bin/sh\n" + body + "\n"; }
 void WriteScript(const fs::path& path, const std::string& script) {
     WriteFile(path, script);
     fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
-}
-
-// A shell command that writes `bytes` to standard output.
-std::string PrintfCommand(const std::string& bytes) {
-    std::ostringstream command;
-    command << "printf '";
-    for (const unsigned char byte : bytes) command << '\\' << std::oct << static_cast<int>(byte);
-    command << "'";
-    return command.str();
 }
 
 struct Wav {
@@ -527,6 +519,92 @@ TEST_F(PlayerPlayback, AWavFileOrDroppedAudioLeavesTheDeviceClosed) {
         << LastError();
 }
 
+TEST_F(PlayerPlayback, StreamsAWavIntoAPipeWithPlaceholderSizes) {
+    std::vector<std::int16_t> samples;
+    for (int i = 0; i < 5000; ++i) samples.push_back(static_cast<std::int16_t>(i * 7 - 16000));
+    UseEngine(Sh(PrintfCommand(AuStream(16000, samples))));
+    const std::optional<Wav> stored = SpeakToWav(kPhonemes);
+    ASSERT_TRUE(stored);
+    const std::string file = ReadFile(Dir() / "speech.wav");
+
+    const fs::path fifo = Dir() / "speech.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    RunOptions reader;
+    reader.workDir = Dir();
+    reader.program = "/bin/sh";
+    reader.args = {"-c", "exec cat speech.fifo > streamed.wav"};
+    RunningProgram cat(reader);
+    setenv("MBRPLAY_WAV", fifo.c_str(), 1);
+    EXPECT_EQ(MBR_Play(kPhonemes, kTextFlags, nullptr, nullptr), 0) << LastError();
+    EXPECT_EQ(cat.Wait().status, 0);
+
+    // Only the sizes differ: the RIFF size and the data size are the customary placeholders.
+    std::string expected = file;
+    expected.replace(4, 4, std::string("\x24\xF0\xFF\x7F", 4));
+    expected.replace(40, 4, std::string("\x00\xF0\xFF\x7F", 4));
+    EXPECT_TRUE(ReadFile(Dir() / "streamed.wav") == expected);
+}
+
+TEST_F(PlayerPlayback, ACallerIgnoringChildSignalsStillSeesTheEngineEnd) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction previous {};
+    sigaction(SIGCHLD, &ignore, &previous);
+    ASSERT_EQ(MBR_SetDatabase("pl1"), 0);
+    const int result = MBR_Play(kPhonemes, kTextFlags, nullptr, nullptr);
+    const std::string error = LastError();
+    struct sigaction after {};
+    sigaction(SIGCHLD, &previous, &after);
+    EXPECT_EQ(result, 0) << error;
+    EXPECT_EQ(after.sa_handler, SIG_IGN) << "the caller's disposition was not put back";
+}
+
+// A caller with a handler of its own gets the signal once the speech is stopped, and the
+// call then fails; the signal comes from the engine, which then waits for ever.
+int& SignalsHandled() {
+    static int handled = 0;
+    return handled;
+}
+
+void CountSignal(int) { ++SignalsHandled(); }
+
+TEST_F(PlayerPlayback, ASignalStopsTheEngineKeepsTheSpeechSoFarAndReachesTheCallersHandler) {
+    const std::vector<std::int16_t> samples(1000, 300);
+    const fs::path never = Dir() / "never-written";
+    ASSERT_EQ(mkfifo(never.c_str(), 0600), 0);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        for (const char* engineTrap : {"", "trap '' TERM; "}) {
+            SCOPED_TRACE(engineTrap);
+            UseEngine(Sh(std::string(engineTrap) + PrintfCommand(AuStream(16000, samples)) + "; kill -" +
+                         std::to_string(signalNumber) + " $PPID; read line < '" + never.string() + "'"));
+            struct sigaction handler {};
+            handler.sa_handler = CountSignal;
+            sigemptyset(&handler.sa_mask);
+            struct sigaction previous {};
+            sigaction(signalNumber, &handler, &previous);
+            SignalsHandled() = 0;
+
+            const std::optional<Wav> wav = [&] {
+                const fs::path path = Dir() / "speech.wav";
+                setenv("MBRPLAY_WAV", path.c_str(), 1);
+                EXPECT_EQ(MBR_SetDatabase("pl1"), 0) << LastError();
+                EXPECT_LT(MBR_Play(kPhonemes, kTextFlags, nullptr, nullptr), 0);
+                return ReadWav(path);
+            }();
+            sigaction(signalNumber, &previous, nullptr);
+            EXPECT_EQ(LastError(), "the speech was cut short by signal " + std::to_string(signalNumber) + ", " +
+                                       strsignal(signalNumber));
+            EXPECT_EQ(SignalsHandled(), 1);
+            EXPECT_TRUE(NoChildLeft());
+            ASSERT_TRUE(wav);
+            EXPECT_EQ(wav->samples, samples);
+            EXPECT_EQ(wav->dataSize, wav->fileSize - 44);
+            EXPECT_EQ(wav->riffSize, wav->fileSize - 8);
+        }
+    }
+}
+
 TEST_F(PlayerPlayback, TakesRateAndDataOffsetFromTheAuHeader) {
     const std::vector<std::int16_t> samples = {0x0102, -2, 0x7FFF, -32768, 12345};
     UseEngine(Sh(PrintfCommand(AuStream(22050, samples, 40))));
@@ -668,6 +746,48 @@ TEST_F(PlayerFailures, AnEngineThatStopsReadingItsTextDoesNotKillTheCaller) {
 }
 
 // ---------------------------------------------------------------------------------------
+
+TEST_F(PlayerFailures, SpeechWithoutSoundOrAtARateNoFileOrDeviceHoldsIsAnError) {
+    struct Case {
+        const char* name;
+        std::string stream;
+        const char* wav;  // null: the null device
+        std::string expected;
+    };
+    const std::vector<std::int16_t> samples(100, 7);
+    const Case cases[] = {
+        {"a header and no samples, into a WAV file", AuStream(16000, {}), "speech.wav", "the engine produced no sound"},
+        {"a header and no samples, on a device", AuStream(16000, {}), nullptr, "the engine produced no sound"},
+        {"rate 0", AuStream(0, samples), "speech.wav", "the engine sent a sample rate of 0 Hz"},
+        {"rate 999", AuStream(999, samples), "speech.wav", "the engine sent a sample rate of 999 Hz"},
+        {"rate 384001", AuStream(384001, samples), "speech.wav", "the engine sent a sample rate of 384001 Hz"},
+        {"the largest rate, on a device", AuStream(4294967295u, samples), nullptr,
+         "the engine sent a sample rate of 4294967295 Hz"},
+        {"the largest rate and no samples", AuStream(4294967295u, {}), "speech.wav",
+         "the engine sent a sample rate of 4294967295 Hz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseEngine(Sh(PrintfCommand(c.stream)));
+        if (c.wav) {
+            setenv("MBRPLAY_WAV", (Dir() / c.wav).c_str(), 1);
+        } else {
+            unsetenv("MBRPLAY_WAV");
+        }
+        ASSERT_EQ(MBR_SetDatabase("pl1"), 0) << LastError();
+        EXPECT_LT(MBR_Play(kPhonemes, kTextFlags, nullptr, nullptr), 0);
+        EXPECT_EQ(LastError(), c.expected);
+        EXPECT_FALSE(fs::exists(Dir() / "speech.wav"));
+    }
+    for (const std::uint32_t rate : {1000u, 384000u}) {
+        UseEngine(Sh(PrintfCommand(AuStream(rate, samples))));
+        const std::optional<Wav> wav = SpeakToWav(kPhonemes);
+        ASSERT_TRUE(wav) << rate;
+        EXPECT_EQ(wav->sampleRate, rate);
+        EXPECT_EQ(wav->byteRate, 2 * rate);
+        EXPECT_EQ(wav->samples, samples);
+    }
+}
 
 class PlayerResources : public PlayerFixture {};
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,4 +25,13 @@ inline std::string AuStream(std::uint32_t rate, const std::vector<std::int16_t>&
         bytes += static_cast<char>(value & 0xFF);
     }
     return bytes;
+}
+
+// A shell command that writes `bytes` to standard output, for stand-ins of the engine.
+inline std::string PrintfCommand(const std::string& bytes) {
+    std::ostringstream command;
+    command << "printf '";
+    for (const unsigned char byte : bytes) command << '\\' << std::oct << static_cast<int>(byte);
+    command << "'";
+    return command.str();
 }

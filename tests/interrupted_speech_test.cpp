@@ -1,0 +1,124 @@
+#include <signal.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/au_bytes.h"
+#include "tests/support/process_runner.h"
+
+// The whole program stopped by a signal while it speaks, and started by a parent that ignores
+// SIGCHLD. The engine is a stand-in that sends some audio, says it is ready and then waits for
+// ever; mowa must stop it, keep what was spoken and end by the same signal.
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSamples = 1000;
+
+std::uint32_t LittleEndian32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+bool IsGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+class InterruptedSpeech : public ::testing::Test {
+protected:
+    // The stand-in engine: audio, then "PID PGID" into engine.ready, then a wait on a FIFO that
+    // nobody opens. `prelude` runs first.
+    void UseEngine(const std::string& prelude) const {
+        const fs::path bin = dir.path() / "bin";
+        fs::create_directories(bin);
+        const fs::path never = dir.path() / "never-written";
+        if (!fs::exists(never)) {
+            ASSERT_EQ(mkfifo(never.c_str(), 0600), 0);
+        }
+        WriteFile(bin / "mbrola", "#!/bin/sh\n" + prelude + "\n" +
+                                      PrintfCommand(AuStream(16000, std::vector<std::int16_t>(kSamples, 1234))) +
+                                      "\nset -- $(cat /proc/$$/stat)\n"
+                                      "echo \"$$ $5\" > '" + Ready().string() + ".new'\n"
+                                      "mv '" + Ready().string() + ".new' '" + Ready().string() + "'\n"
+                                      "read line < '" + never.string() + "'\n");
+        fs::permissions(bin / "mbrola", fs::perms::owner_all);
+    }
+
+    RunOptions Options() const {
+        RunOptions options;
+        options.input = "Kot pije.\n";
+        options.workDir = dir.path();
+        options.set["PATH"] = (dir.path() / "bin").string() + ":/usr/bin:/bin";
+        options.set["MBRPLAY_WAV"] = Wav().string();
+        return options;
+    }
+
+    // The engine's pid and process group, once it is ready.
+    std::pair<pid_t, pid_t> WaitForEngine() const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(Ready()) && std::chrono::steady_clock::now() < deadline) {
+            const timespec step{0, 10000000};
+            nanosleep(&step, nullptr);
+        }
+        std::istringstream ids(ReadFile(Ready()));
+        pid_t pid = -1;
+        pid_t group = -1;
+        ids >> pid >> group;
+        return {pid, group};
+    }
+
+    fs::path Ready() const { return dir.path() / "engine.ready"; }
+    fs::path Wav() const { return dir.path() / "speech.wav"; }
+
+    TempDir dir;
+};
+
+TEST_F(InterruptedSpeech, EndsByTheSignalAfterStoppingTheEngineAndCompletingTheWav) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const char* prelude : {"", "trap '' TERM"}) {
+            SCOPED_TRACE(std::string(strsignal(signalNumber)) + (*prelude ? ", the engine ignores SIGTERM" : ""));
+            fs::remove(Ready());
+            fs::remove(Wav());
+            UseEngine(prelude);
+            RunningProgram mowa(Options());
+            const auto [engine, engineGroup] = WaitForEngine();
+            ASSERT_GT(engine, 0) << "the engine did not start";
+            EXPECT_EQ(engineGroup, getpgrp()) << "the engine left mowa's process group";
+            ASSERT_EQ(kill(mowa.Pid(), signalNumber), 0);
+            const ProcessResult run = mowa.Wait();
+
+            EXPECT_EQ(run.status, 128 + signalNumber) << run.err;
+            EXPECT_EQ(run.err, "");
+            EXPECT_TRUE(IsGone(engine)) << "the engine outlived mowa";
+            const std::string wav = ReadFile(Wav());
+            ASSERT_GE(wav.size(), 44u);
+            EXPECT_EQ(wav.size(), 44u + 2 * kSamples);
+            EXPECT_EQ(LittleEndian32(wav, 4), wav.size() - 8);
+            EXPECT_EQ(LittleEndian32(wav, 40), wav.size() - 44);
+        }
+    }
+}
+
+TEST_F(InterruptedSpeech, AParentIgnoringChildSignalsDoesNotHideTheEnginesEnd) {
+    RunOptions options = Options();
+    options.set.erase("PATH");
+    // bash, since dash keeps SIGCHLD for itself.
+    options.program = "/bin/bash";
+    options.args = {"-c", "trap '' CHLD; exec \"$0\"", fs::absolute(MOWA_BINARY).string()};
+    const ProcessResult run = RunProgram(options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_GT(fs::file_size(Wav()), 44u);
+}
+
+}  // namespace
