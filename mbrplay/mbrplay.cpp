@@ -56,6 +56,10 @@ constexpr std::chrono::milliseconds kEngineGrace{500};
 // Sample rates a WAV file and ALSA can both hold, and the engine may send.
 constexpr std::uint32_t kLowestSampleRate = 1000;
 constexpr std::uint32_t kHighestSampleRate = 384000;
+// How long the engine's audio gathers in an emptied pipe before it is taken. The engine
+// writes a page at a time, and waking for each costs more than the rest of the audio's way
+// to the sink; a millisecond of speech synthesis fills a small part of the pipe.
+constexpr int kAudioGatherMilliseconds = 1;
 
 const char kDeviceAdvice[] = "; set MBRPLAY_DEVICE to an ALSA device (see aplay -L) or MBRPLAY_WAV to a file";
 
@@ -308,12 +312,15 @@ public:
     // Throws PlayerError and friends, or Interrupted; destruction then stops the engine.
     void Speak() {
         while (watched_[kAudio].fd >= 0 || watched_[kMessages].fd >= 0) {
-            if (poll(watched_.data(), watched_.size(), -1) < 0) {
+            // While the audio gathers, its pipe is watched only for its end, which poll reports
+            // whatever is asked for; the other streams wake the loop at once as always.
+            watched_[kAudio].events = gatheringAudio_ ? 0 : POLLIN;
+            if (poll(watched_.data(), watched_.size(), gatheringAudio_ ? kAudioGatherMilliseconds : -1) < 0) {
                 if (errno == EINTR) continue;
                 throw std::system_error(errno, std::generic_category(), "cannot wait for the speech engine");
             }
             if (watched_[kPhonemes].revents != 0) SendPhonemes();
-            if (watched_[kAudio].revents != 0) TakeAudio();
+            if (watched_[kAudio].revents != 0 || gatheringAudio_) TakeAudio();
             if (watched_[kMessages].revents != 0) TakeMessages();
             if (watched_[kSignals].revents != 0) SeeToSignals();
         }
@@ -373,17 +380,20 @@ private:
         if (sent < 0 && errno != EINTR && errno != EAGAIN) StopWatching(kPhonemes, phonemes_.writeEnd);
     }
 
-    // Takes all the audio the pipe holds, up to a turn's worth, and hands it on in one block.
+    // Takes all the audio the pipe holds, up to a turn's worth, a pipe buffer at a time: the
+    // samples of one read go on before the next, so that the same memory serves every read.
+    // Once the pipe is empty, the next audio is left to gather in it, if the pipe is large.
     void TakeAudio() {
+        gatheringAudio_ = false;
         for (std::size_t taken = 0; taken < kAudioTurnBytes;) {
             const ssize_t got = read(audio_.readEnd.Get(), buffer_.data(), buffer_.size());
-            if (got == 0) {
-                StopWatching(kAudio, audio_.readEnd);
-                break;
-            }
+            if (got == 0) return StopWatching(kAudio, audio_.readEnd);
             if (got < 0) {
                 if (errno == EINTR) continue;
-                if (errno == EAGAIN) break;
+                if (errno == EAGAIN) {
+                    gatheringAudio_ = roomyAudioPipe_;
+                    return;
+                }
                 throw std::system_error(errno, std::generic_category(), "cannot read the speech engine's audio");
             }
             try {
@@ -392,7 +402,11 @@ private:
                 throw PlayerError("the speech engine " + run_.enginePath + " gave unusable audio: " + error.what());
             }
             taken += static_cast<std::size_t>(got);
+            PassOnSamples();
         }
+    }
+
+    void PassOnSamples() {
         if (samples_.empty()) return;
         CheckSampleRate();
         // Opened at the first samples, not at the header: an engine that fails on its input
@@ -462,6 +476,9 @@ private:
     IgnoredSignal ignoredSigpipe_{SIGPIPE};  // the engine may close its input early
     ChildrenWaitable waitable_;
     Pipe audio_ = MakeAudioPipe();
+    // A pipe of the default size would fill while the audio gathers and hold up the engine.
+    const bool roomyAudioPipe_ = fcntl(audio_.readEnd.Get(), F_GETPIPE_SZ) >= kAudioPipeBytes;
+    bool gatheringAudio_ = false;
     Pipe messages_ = MakePipe();
     Pipe phonemes_;
     ChildProcess engine_;  // started once the pipes exist

@@ -47,7 +47,7 @@ WavWriter WavWriter::ToStandardOutput(std::uint32_t sampleRate) {
 WavWriter::WavWriter(std::string description, std::uint32_t sampleRate, std::FILE* file)
     : description_(std::move(description)), sampleRate_(sampleRate), file_(file) {
     if (!file_) Fail(errno);
-    buffer_ = std::make_unique<char[]>(kWriteBlockBytes);
+    buffer_.reset(new char[kWriteBlockBytes]);  // left uninitialised: a short file touches only its part
     if (std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kWriteBlockBytes) != 0) Fail(errno);
     seekable_ = lseek(fileno(file_.get()), 0, SEEK_CUR) >= 0;
     WriteHeader(seekable_ ? 0 : kUnknownDataBytes);
