@@ -39,8 +39,8 @@ constexpr const char* kHelp =
     "  mowa -w rozdzial.wav -f rozdzial.txt\n"
     "  printf '%s' \"$TEXT\" | mowa -q --rate 150 -f -\n"
     "\n"
-    "Exit status: 0 spoken, 2 phoneme file not written, 3 not spoken, 4 text not read,\n"
-    "64 usage error, 255 voice or engine missing.\n";
+    "Exit status: 0 spoken, 2 phoneme file not written, 3 not spoken, 4 text not read or\n"
+    "standard output not written, 64 usage error, 255 voice or engine missing.\n";
 
 // Long options without a short form.
 enum : int { kRate = 256, kPitch, kVolume, kPho, kList };
@@ -87,22 +87,22 @@ const option* OptionOf(int code) {
     return nullptr;
 }
 
-// The name the user gave: the short form when there is one.
-std::string OptionName(int code) {
-    if (code < 256) return "-" + std::string(1, static_cast<char>(code));
-    const option* entry = OptionOf(code);
-    return "--" + std::string(entry ? entry->name : "?");
+// The option as the user wrote it: a long one from its word, without a value.
+std::string GivenName(const std::string& word, int code) {
+    if (word.compare(0, 2, "--") == 0) return word.substr(0, word.find('='));
+    return "-" + std::string(1, static_cast<char>(code));
 }
 
-// What getopt_long refused. It leaves optopt 0 for an unknown long option, and sets it to
-// the option's code for a long option given a value it does not take.
-std::string RefusalOf(const char* word) {
+// What getopt_long refused, `word` being the argument it stopped at. It leaves optopt 0 for an
+// unknown long option, sets it to the option's code for a long option given a value it does
+// not take, and to the letter for an unknown short one (whose word may lie further on).
+std::string RefusalOf(const std::string& word) {
     if (optopt == 0) {
-        const std::string given = std::string(word).substr(0, std::string(word).find('='));
+        const std::string given = GivenName(word, 0);
         return (IsAmbiguous(given) ? "ambiguous option '" : "unknown option '") + given + "'";
     }
-    if (const option* entry = OptionOf(optopt)) return "option '--" + std::string(entry->name) + "' takes no value";
-    return "unknown option '" + OptionName(optopt) + "'";
+    if (OptionOf(optopt)) return "option '" + GivenName(word, optopt) + "' takes no value";
+    return "unknown option '-" + std::string(1, static_cast<char>(optopt)) + "'";
 }
 
 int Percent(const char* name, const char* value, int lowest, int highest) {
@@ -163,7 +163,7 @@ Request Parse(int argc, char** argv, TextModeOptions& options) {
                 if (request == Request::kSpeak) request = Request::kVersion;
                 break;
             case ':':
-                throw UsageError("option '" + OptionName(optopt) + "' needs a value");
+                throw UsageError("option '" + GivenName(argv[optind - 1], optopt) + "' needs a value");
             default:
                 throw UsageError(RefusalOf(argv[optind - 1]));
         }
