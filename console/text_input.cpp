@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iostream>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -28,13 +30,13 @@ TextInput TextInput::FromFile(const std::string& path) {
     TextInput input;
     if (path == "-") {
         input.name_ = "standard input";
-        input.fd_ = STDIN_FILENO;
-    } else {
-        input.name_ = path;
-        input.fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (input.fd_ < 0) ThrowReadError(path, errno);
-        input.ownsFd_ = true;
+        input.standardInput_ = std::cin.rdbuf();
+        return input;
     }
+    input.name_ = path;
+    input.fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (input.fd_ < 0) ThrowReadError(path, errno);
+    input.ownsFd_ = true;
     struct stat status {};
     if (fstat(input.fd_, &status) == 0 && S_ISREG(status.st_mode)) {
         input.startOffset_ = lseek(input.fd_, 0, SEEK_CUR);
@@ -46,6 +48,7 @@ TextInput::TextInput(TextInput&& other) noexcept
     : name_(std::move(other.name_)),
       words_(std::move(other.words_)),
       wordsRead_(other.wordsRead_),
+      standardInput_(other.standardInput_),
       fd_(std::exchange(other.fd_, -1)),
       ownsFd_(std::exchange(other.ownsFd_, false)),
       startOffset_(other.startOffset_) {}
@@ -55,6 +58,16 @@ TextInput::~TextInput() {
 }
 
 std::size_t TextInput::Read(char* buffer, std::size_t size) {
+    if (standardInput_) {
+        // What one read gives, so that the sentences of a slow pipe are spoken as they come.
+        try {
+            if (standardInput_->sgetc() == std::char_traits<char>::eof()) return 0;
+            const std::streamsize ready = std::min(standardInput_->in_avail(), static_cast<std::streamsize>(size));
+            return static_cast<std::size_t>(standardInput_->sgetn(buffer, ready));
+        } catch (const std::system_error& error) {
+            ThrowReadError(name_, error.code().value());
+        }
+    }
     if (fd_ < 0) {
         const std::size_t count = std::min(size, words_.size() - wordsRead_);
         std::memcpy(buffer, words_.data() + wordsRead_, count);
@@ -68,7 +81,7 @@ std::size_t TextInput::Read(char* buffer, std::size_t size) {
     }
 }
 
-bool TextInput::CanRewind() const { return fd_ < 0 || startOffset_ >= 0; }
+bool TextInput::CanRewind() const { return !standardInput_ && (fd_ < 0 || startOffset_ >= 0); }
 
 void TextInput::Rewind() {
     if (fd_ < 0) {

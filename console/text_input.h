@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <streambuf>
 #include <stdexcept>
 #include <string>
 
@@ -15,7 +16,8 @@ public:
 class TextInput {
 public:
     static TextInput FromWords(std::string text);
-    // "-" is standard input. Throws TextReadError when the file cannot be opened.
+    // "-" is standard input, read through std::cin's buffer. Throws TextReadError when the file
+    // cannot be opened.
     static TextInput FromFile(const std::string& path);
 
     TextInput(TextInput&& other) noexcept;
@@ -26,7 +28,8 @@ public:
 
     // Up to `size` bytes into `buffer`; 0 at the end. Throws TextReadError.
     std::size_t Read(char* buffer, std::size_t size);
-    // Whether the text can be read again from its start (words, a regular file), and doing so.
+    // Whether the text can be read again from its start (words, a regular file named), and
+    // doing so.
     bool CanRewind() const;
     void Rewind();
 
@@ -36,6 +39,7 @@ private:
     std::string name_;  // for error texts
     std::string words_;
     std::size_t wordsRead_ = 0;
+    std::streambuf* standardInput_ = nullptr;
     int fd_ = -1;
     bool ownsFd_ = false;
     long long startOffset_ = -1;  // where a regular file's text starts; -1 when not seekable

@@ -21,7 +21,6 @@
 
 namespace {
 
-
 constexpr const char* kVoice = "pl1";
 constexpr int kErrorTextSize = 200;
 
@@ -102,6 +101,7 @@ public:
     SpokenText(TextPieces& pieces, const TextModeOptions& options, PhonemeFileOut* phonemeFile, Progress* progress)
         : pieces_(pieces), options_(options), phonemeFile_(phonemeFile), progress_(progress) {}
 
+    // Asked for the next piece, the engine has taken all before it: those count as done.
     std::string NextPiece() override {
         if (progress_) progress_->Show(done_);
         // Once the listing cannot go out, the rest of the text is not spoken; the program's end
@@ -117,8 +117,6 @@ public:
         ++done_;
         return text;
     }
-
-    std::size_t Done() const { return done_; }
 
 private:
     // Once for the text, as the dialogue warns of a line.
@@ -177,7 +175,6 @@ int Speak(const TextModeOptions& options) {
         std::cerr << "mowa: cannot speak: " << error.what() << '\n';
         return kExitSpeechFailed;
     }
-    if (progress) progress->Show(text.Done());
     progress.reset();
     if (phonemeFile) phonemeFile->Close();
     return kExitSpoken;

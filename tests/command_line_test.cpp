@@ -370,7 +370,7 @@ TEST_F(CommandLineSpeech, ProgressShowsOnATerminalUnlessQuiet) {
     const std::string wav = Path("out.wav").string();
     EXPECT_EQ(ProgressOnTerminal(dir, {"-w", wav, "-f", Path("text.txt").string()}),
               "\rmowa: 0 of 3 sentences (0%)\rmowa: 1 of 3 sentences (33%)\rmowa: 2 of 3 sentences (66%)"
-              "\rmowa: 3 of 3 sentences (100%)\rmowa: 3 of 3 sentences (100%)\r\n");
+              "\rmowa: 3 of 3 sentences (100%)\r\n");
     EXPECT_EQ(ProgressOnTerminal(dir, {"-q", "-w", wav, "-f", Path("text.txt").string()}), "");
     EXPECT_EQ(ProgressOnTerminal(dir, {"-d", "null", "-f", Path("text.txt").string()}), "") << "only for a file";
 }
