@@ -1,7 +1,7 @@
 #include <string>
 
 #include "output/phone_lines.h"
-#include "phones/trans.h"
+#include "phones/structure.h"
 #include "platform/console.h"
 #include "text/sentence.h"
 
@@ -16,9 +16,9 @@ constexpr const char* kGroupEnd = "-----------";
 void CSentence::PrintPhones() const {
     ConsoleLine("WORDS: " + std::to_string(m_list.GetCount()));
     ConsoleLine(kSilenceLine);
-    for (const CObject* group : m_list) {
-        for (const CObject* syllable : *static_cast<const CTransList*>(group)) {
-            static_cast<const CTransList*>(syllable)->PrintPho();
+    for (const CTransList& group : Groups(m_list)) {
+        for (const CTransList& syllable : Syllables(group)) {
+            syllable.PrintPho();
             ConsoleLine(kSyllableEnd);
         }
         ConsoleLine(kGroupEnd);
@@ -27,7 +27,7 @@ void CSentence::PrintPhones() const {
 }
 
 void CTransList::PrintPho() const {
-    for (const CObject* phone : *this) {
-        for (const std::string& line : PhoneLines(*static_cast<const CTrans*>(phone))) ConsoleLine(line);
+    for (const CTrans& phone : Phones(*this)) {
+        for (const std::string& line : PhoneLines(phone)) ConsoleLine(line);
     }
 }

@@ -5,7 +5,7 @@
 
 #include "output/phone_lines.h"
 #include "output/replace_file.h"
-#include "phones/trans.h"
+#include "phones/structure.h"
 #include "platform/console.h"
 #include "text/sentence.h"
 
@@ -33,17 +33,13 @@ std::string CSentence::WritePho() const {
 std::string CSentence::PhonemeText() const {
     std::string text;
     AppendLine(text, kSilenceLine);
-    for (const CObject* group : m_list) {
-        for (const CObject* syllable : *static_cast<const CTransList*>(group)) {
-            static_cast<const CTransList*>(syllable)->AppendPho(text);
-        }
-    }
+    ForEachSyllable(m_list, [&text](const CTransList& syllable) { syllable.AppendPho(text); });
     if (TakesClosingSilence(m_list)) AppendLine(text, kSilenceLine);
     return text;
 }
 
 void CTransList::AppendPho(std::string& text) const {
-    for (const CObject* phone : *this) {
-        for (const std::string& line : PhoneLines(*static_cast<const CTrans*>(phone))) AppendLine(text, line);
+    for (const CTrans& phone : Phones(*this)) {
+        for (const std::string& line : PhoneLines(phone)) AppendLine(text, line);
     }
 }

@@ -33,6 +33,7 @@ public:
     CTrans* GetTransAtIndex(int index) const;
 
     // The syllable's phone lines on the console, and appended to the phoneme file's text.
+    // Defined with the listing and the phoneme file: output/listing.cpp, output/phoneme_file.cpp.
     void PrintPho() const;
     void AppendPho(std::string& text) const;
 };
