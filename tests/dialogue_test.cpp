@@ -160,26 +160,6 @@ TEST_F(Dialogue, SpeechWithoutUsableSoundEndsWithStatusThree) {
     }
 }
 
-TEST_F(Dialogue, MissingVoiceEndsBeforeThePrompt) {
-    RunOptions options;
-    options.set["MBRPLAY_VOICE_PATH"] = dir.path().string();
-    const ProcessResult run = Run("Kot pije.\n", options);
-    EXPECT_EQ(run.status, 255);
-    ASSERT_EQ(run.out.rfind(kBanner + "Blad Mbrplay: ", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("mbrola-pl1"), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("Wpisz"), std::string::npos);
-    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 4);
-}
-
-TEST_F(Dialogue, MissingEngineNamesItsPackage) {
-    RunOptions options;
-    options.set["PATH"] = dir.path().string();
-    const ProcessResult run = Run("Kot pije.\n", options);
-    EXPECT_EQ(run.status, 255);
-    EXPECT_EQ(run.out.rfind(kBanner + "Blad Mbrplay: ", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("mbrola"), std::string::npos) << run.out;
-}
-
 TEST_F(Dialogue, WarnsWhenTheLineIsCut) {
     const ProcessResult longLine = Run(std::string(5000, 'a') + "\n");
     EXPECT_EQ(longLine.status, 0) << longLine.err;

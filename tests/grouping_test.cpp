@@ -14,17 +14,16 @@ namespace {
 // pause is quoted, so that it cannot pass for one.
 std::string Shape(CSentence& sentence) {
     std::string shape;
-    for (CObject* group : SentenceProbe::List(sentence)) {
+    for (const CTransList& group : Groups(SentenceProbe::List(sentence))) {
         shape += '[';
-        for (CObject* syllable : *static_cast<CTransList*>(group)) {
+        for (const CTransList& syllable : Syllables(group)) {
             shape += '(';
             const char* separator = "";
-            for (CObject* element : *static_cast<CTransList*>(syllable)) {
-                const auto* phone = static_cast<CTrans*>(element);
-                const std::string symbol = phone->GetSymbol().Bytes();
+            for (const CTrans& phone : Phones(syllable)) {
+                const std::string symbol = phone.GetSymbol().Bytes();
                 shape += separator;
                 separator = " ";
-                if (dynamic_cast<const CBrake*>(phone)) {
+                if (dynamic_cast<const CBrake*>(&phone)) {
                     shape += symbol == " " ? "," : symbol;
                 } else if (symbol == "_" || symbol == " " || symbol == ",") {
                     shape += "'" + symbol + "'";

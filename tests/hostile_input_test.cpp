@@ -151,12 +151,16 @@ TEST_F(HostileInput, BinaryGarbageIsListedWrittenAndSpoken) {
     }
 }
 
-TEST_F(HostileInput, AMissingVoiceOrEngineEndsAfterTheBannerAndTouchesNothing) {
+TEST_F(HostileInput, AMissingVoiceOrEngineEndsAfterTheBannerNamesItsPackageAndTouchesNothing) {
     const TempDir empty;
     const struct {
         const char* name;
         const char* setting;
-    } cases[] = {{"no voice", "MBRPLAY_VOICE_PATH"}, {"no engine", "PATH"}};
+        const char* advice;
+    } cases[] = {
+        {"no voice", "MBRPLAY_VOICE_PATH", "install the Debian package mbrola-pl1"},
+        {"no engine", "PATH", "install the Debian package mbrola"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RunOptions options;
@@ -165,6 +169,7 @@ TEST_F(HostileInput, AMissingVoiceOrEngineEndsAfterTheBannerAndTouchesNothing) {
         EXPECT_EQ(run.status, 255);
         EXPECT_TRUE(StartsWith(run.out, kStart.substr(0, kStart.find("Wpisz")) + "Blad Mbrplay: ")) << run.out;
         EXPECT_EQ(LineCount(run.out), 4) << run.out;
+        EXPECT_NE(run.out.find(c.advice), std::string::npos) << run.out;
         EXPECT_EQ(run.err, "");
         EXPECT_FALSE(fs::exists(PhonemeFilePath()));
         EXPECT_FALSE(fs::exists(Wav()));

@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "phones/structure.h"
 #include "tests/support/console_capture.h"
 #include "tests/support/sentence_probe.h"
 
@@ -17,25 +18,27 @@ std::unique_ptr<CSentence> Whole(const std::string& line) {
 
 int LowestPitch(CSentence& sentence) {
     int lowest = INT_MAX;
-    for (CObject* group : SentenceProbe::List(sentence)) {
-        for (CObject* syllable : *static_cast<CTransList*>(group)) {
-            for (CObject* phone : *static_cast<CTransList*>(syllable)) {
-                lowest = std::min(lowest, static_cast<CTrans*>(phone)->GetPitch());
-            }
-        }
-    }
+    ForEachPhone(SentenceProbe::List(sentence), [&lowest](const CTrans& phone) {
+        lowest = std::min(lowest, phone.GetPitch());
+    });
     return lowest;
 }
 
-TEST(ProsodyPipeline, TimesAndPitchesAStatement) {
-    auto sentence = Whole("Kot pije.");
-    EXPECT_EQ(SentenceProbe::Timings(*sentence), "(k:60/220 o:70/220)(t:60/220 p:60/230 i:70/240)(j:80/205 e:70/180)|(_:80/220)");
-}
+struct TimingCase {
+    const char* line;
+    const char* timings;
+};
 
-TEST(ProsodyPipeline, SplitNasalsTakeTheirDurationsAndStress) {
-    auto sentence = Whole("r\xA9ka z\xA9" "by.");  // ręka zęby.
-    EXPECT_EQ(SentenceProbe::Timings(*sentence),
-              "(r:80/220 e:70/220 N:80/220)(k:60/220 a:70/220)(z:65/220 e:70/230 m:85/240)(b:60/205 I:70/180)|(_:80/220)");
+TEST(ProsodyPipeline, TimesAndPitchesWholeSentences) {
+    const TimingCase cases[] = {
+        {"Kot pije.", "(k:60/220 o:70/220)(t:60/220 p:60/230 i:70/240)(j:80/205 e:70/180)|(_:80/220)"},
+        // Split nasals take their durations and stress: ręka zęby.
+        {"r\xA9ka z\xA9" "by.",
+         "(r:80/220 e:70/220 N:80/220)(k:60/220 a:70/220)(z:65/220 e:70/230 m:85/240)(b:60/205 I:70/180)|(_:80/220)"},
+    };
+    for (const TimingCase& c : cases) {
+        EXPECT_EQ(SentenceProbe::Timings(*Whole(c.line)), c.timings) << "line \"" << c.line << "\"";
+    }
 }
 
 // Commas make the counted phones far fewer than the walk, and long lines make long walks.

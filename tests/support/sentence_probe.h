@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "phones/ownership.h"
+#include "phones/structure.h"
 #include "phones/trans.h"
 #include "text/sentence.h"
 
@@ -131,21 +132,20 @@ private:
     static std::string Describe(const CTransList& groups, bool withDurations) {
         std::string text;
         const char* groupSeparator = "";
-        for (CObject* group : groups) {
+        for (const CTransList& group : Groups(groups)) {
             text += groupSeparator;
             groupSeparator = "|";
-            for (CObject* syllable : *static_cast<CTransList*>(group)) {
+            for (const CTransList& syllable : Syllables(group)) {
                 text += '(';
                 const char* phoneSeparator = "";
-                for (CObject* element : *static_cast<CTransList*>(syllable)) {
-                    const auto* phone = static_cast<CTrans*>(element);
-                    const std::string symbol = phone->GetSymbol().Bytes();
+                for (const CTrans& phone : Phones(syllable)) {
+                    const std::string symbol = phone.GetSymbol().Bytes();
                     text += phoneSeparator;
                     phoneSeparator = " ";
                     text += symbol == " " ? "," : symbol;
                     text += ':';
-                    if (withDurations) text += std::to_string(phone->GetDuration()) + '/';
-                    text += std::to_string(phone->GetPitch());
+                    if (withDurations) text += std::to_string(phone.GetDuration()) + '/';
+                    text += std::to_string(phone.GetPitch());
                 }
                 text += ')';
             }
