@@ -19,15 +19,19 @@ struct Outcome;
 // owns every object reachable from m_list.
 class CSentence {
 public:
+    // text/sentence.cpp: the constructor runs the pipeline, whose stages are listed in order
+    // there (kPipeline).
     explicit CSentence(CString line);
     virtual ~CSentence();
     CSentence(const CSentence&) = delete;
     CSentence& operator=(const CSentence&) = delete;
 
-    // The console listing, and the phoneme file "fonik.pho". WritePho returns the text it
+    // output/listing.cpp: the console listing.
+    void PrintPhones() const;
+
+    // output/phoneme_file.cpp: the phoneme file "fonik.pho". WritePho returns the text it
     // wrote, so that what is spoken is this file even when another run replaces it at once;
     // it throws PhonemeFileError (output/phoneme_file.h) when the file cannot be written.
-    void PrintPhones() const;
     std::string WritePho() const;
     // The lines of the phoneme file, each ending in a line end, as one text.
     std::string PhonemeText() const;
@@ -36,22 +40,16 @@ private:
     friend class SentenceProbe;  // tests build sentences stage by stage
     using Stage = void (CSentence::*)();
 
+    // text/sentence.cpp
     // Runs the pipeline up to and including `last` (all of it when `last` is null).
     CSentence(CString line, Stage last);
-
-    // Stages, in pipeline order.
     void LowerText();
-    void ExpandDigits();
     void BuildPhones();
-    void ElideL();
-    void Transcribe();
-    void SplitPhrases();
-    void SplitNasals();
-    void SetDurations();
-    void SetStress();
-    void SetIntonation();
 
-    // Letter tests on m_text: 1 yes, 0 no, -1 index outside the text.
+    // text/digits.cpp
+    void ExpandDigits();
+
+    // text/letter_tests.cpp: letter tests on m_text: 1 yes, 0 no, -1 index outside the text.
     int IsCharAt(int index, CString letter) const;
     int IsCharAt(int index, char letter) const;
     int IsVoicelessAt(int index) const;
@@ -60,13 +58,20 @@ private:
     int IsVowelLetterAt(int index) const;  // IsVowelAt with o-acute too
     int IsPlosiveAt(int index) const;
 
-    // Transcription: the rule of each letter decides the outcome for the phone of the letter at i.
+    // text/elide_l.cpp
+    void ElideL();
+
+    // text/transcribe.cpp: the rule of each letter decides the outcome for the phone of the
+    // letter at i; the contexts and tests below are shared by the rules.
+    void Transcribe();
     using LetterRule = transcription::Outcome (CSentence::*)(int i) const;
     static LetterRule RuleFor(unsigned char letter);  // null: the byte keeps its symbol
     bool DevoicingContextAt(int index) const;
     bool VoicingContextAt(int index, int letterIndex) const;
     bool IsAnyCharAt(int index, std::initializer_list<char> letters) const;
     bool IsTextEndAt(int index) const;
+
+    // text/plain_consonant_rules.cpp
     transcription::Outcome RuleB(int i) const;
     transcription::Outcome RuleG(int i) const;
     transcription::Outcome RuleZDot(int i) const;
@@ -81,6 +86,8 @@ private:
     transcription::Outcome RuleY(int i) const;
     transcription::Outcome RuleU(int i) const;
     transcription::Outcome RuleW(int i) const;
+
+    // text/digraph_soft_nasal_rules.cpp
     transcription::Outcome RuleC(int i) const;
     transcription::Outcome RuleCAcute(int i) const;
     transcription::Outcome RuleD(int i) const;
@@ -93,7 +100,23 @@ private:
     transcription::Outcome RuleEOgonek(int i) const;
     transcription::Outcome RuleAOgonek(int i) const;
 
+    // prosody/grouping.cpp
+    void SplitPhrases();
     void SplitSyllables(CTransList& phrase);
+
+    // prosody/nasals.cpp
+    void SplitNasals();
+
+    // prosody/durations.cpp
+    void SetDurations();
+
+    // prosody/stress.cpp
+    void SetStress();
+
+    // prosody/intonation.cpp
+    void SetIntonation();
+
+    // prosody/counting.cpp: the counts the contours are chosen and laid by.
     int CountSyllables() const;
     int CountPhonesFrom(int syllableIndex, int groupIndex) const;
 
