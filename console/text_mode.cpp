@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -109,6 +110,9 @@ public:
         if (options_.list && !Console()) return {};
         std::optional<std::string> piece = pieces_.Next();
         WarnOfEncoding();
+        // A text without a sentence is spoken as the dialogue speaks an empty line: a moment of
+        // silence, so that a WAV is still made.
+        if (!piece && done_ == 0) piece.emplace();
         if (!piece) return {};
         const CSentence sentence{CString(*piece)};
         if (options_.list) sentence.PrintPhones();
@@ -146,7 +150,7 @@ std::optional<std::size_t> CountPieces(TextInput& input) {
     std::size_t count = 0;
     for (TextPieces pieces(input); pieces.Next();) ++count;
     input.Rewind();
-    return count;
+    return std::max<std::size_t>(count, 1);  // an empty text is one moment of silence
 }
 
 int Speak(const TextModeOptions& options) {

@@ -198,6 +198,19 @@ TEST_F(CommandLineSpeech, A852TextOnAUtf8TerminalIsWarnedOfOnceUnlessQuiet) {
     EXPECT_EQ(Run({"-f", Path("852.txt").string()}).err, "") << "852 is what a terminal of another locale expects";
 }
 
+TEST_F(CommandLineSpeech, ATextWithoutSentencesIsSpokenAsAnEmptyLine) {
+    const std::string silence = Dialogue("").second;
+    ASSERT_EQ(silence, "_ 50\n");
+    for (const std::string& text : {std::string(), std::string(" \n\t\n\n")}) {
+        WriteFile(Path("empty.txt"), text);
+        const std::string wav = Wav({"--pho", Path("empty.pho").string(), "-f", Path("empty.txt").string()});
+        const std::vector<int16_t> samples = Samples(wav);
+        EXPECT_FALSE(samples.empty());
+        EXPECT_EQ(Peak(samples), 0);
+        EXPECT_EQ(ReadFile(Path("empty.pho")), silence);
+    }
+}
+
 // Starts the program in `dir` with standard input empty and standard output and error on the
 // given descriptors, which the parent then closes; the caller reads what it needs and waits.
 pid_t Start(const TempDir& dir, std::vector<std::string> args, int outFd, int errFd) {
