@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <sstream>
@@ -85,7 +90,7 @@ public:
         options.program = FindOnPath("timeout").string();
         options.args = {"100"};
         options.args.insert(options.args.end(), prefix_.begin(), prefix_.end());
-        options.args.insert(options.args.end(), {"env", "DEBIAN_FRONTEND=noninteractive", "apt-get", "-y", "-q"});
+        options.args.insert(options.args.end(), {"env", "DEBIAN_FRONTEND=noninteractive", "apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=60"});
         options.args.insert(options.args.end(), args.begin(), args.end());
         options.workDir = workDir;
         return RunProgram(options);
@@ -94,6 +99,29 @@ public:
 private:
     std::vector<std::string> prefix_;
     bool usable_ = true;
+};
+
+// Other checkouts on this machine may run this test at the same time: one at a time installs
+// and removes the package.
+class MachineLock {
+public:
+    MachineLock() : fd_(open("/tmp/mowa-package-test.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {}
+    MachineLock(const MachineLock&) = delete;
+    MachineLock& operator=(const MachineLock&) = delete;
+    ~MachineLock() {
+        if (fd_ >= 0) close(fd_);
+    }
+    bool Acquire(std::chrono::seconds limit) const {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        return fd_ >= 0;
+    }
+
+private:
+    int fd_;
 };
 
 bool PackageInstalled() {
@@ -118,6 +146,8 @@ TEST(Package, InstallsWithAptRunsFromUsrBinAndIsRemoved) {
 #ifdef MOWA_SANITIZED
     GTEST_SKIP() << "the package is made from the normal build";
 #endif
+    const MachineLock lock;
+    ASSERT_TRUE(lock.Acquire(std::chrono::seconds(60))) << "another run of this test kept the package for a minute";
     ASSERT_FALSE(PackageInstalled()) << "a mowa package is installed already; remove it (apt-get remove mowa) "
                                         "so that this test can install and remove its own";
     const AsRoot root;
@@ -147,6 +177,11 @@ TEST(Package, InstallsWithAptRunsFromUsrBinAndIsRemoved) {
     }
     for (const char* voiceOrEngine : {"Depends: mbrola, ", "mbrola-pl1"})
         EXPECT_NE(fields.out.find(voiceOrEngine), std::string::npos) << fields.out;
+    // The contents as listed, since a machine may be set to leave manual pages out on install.
+    const ProcessResult contents = RunIn(FindOnPath("dpkg-deb"), {"-c", deb.string()}, dir.path());
+    for (const char* file : {"./usr/bin/mowa", "./usr/share/man/man1/mowa.1.gz", "./usr/share/mowa/mowa-generic.conf",
+                             "./usr/share/mowa/README"})
+        EXPECT_NE(contents.out.find(std::string(" ") + file + "\n"), std::string::npos) << file << " is missing:\n" << contents.out;
 
     {
         const InstalledPackage removeAtTheEnd(root);
@@ -160,8 +195,6 @@ TEST(Package, InstallsWithAptRunsFromUsrBinAndIsRemoved) {
         const std::string spoken = Speak("/usr/bin/mowa", dir.path());
         EXPECT_GT(spoken.size(), 44u);
         EXPECT_TRUE(spoken == Speak(MOWA_BINARY, dir.path())) << "the installed program speaks otherwise";
-        EXPECT_TRUE(fs::exists("/usr/share/man/man1/mowa.1.gz"));
-        EXPECT_TRUE(fs::exists("/usr/share/mowa/mowa-generic.conf"));
 
         const ProcessResult remove = root.AptGet({"remove", "mowa"}, dir.path());
         EXPECT_EQ(remove.status, 0) << remove.out << remove.err;
