@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -80,11 +81,31 @@ public:
         // A network file system may report a failed write only here.
         const int fd = std::exchange(fd_, -1);
         if (close(fd) != 0) ThrowSystemError(errno, "cannot close a temporary file");
-        if (rename(path_.c_str(), target.c_str()) != 0) ThrowSystemError(errno, "cannot rename a temporary file");
+        if (!ExchangeWith(target) && rename(path_.c_str(), target.c_str()) != 0) {
+            ThrowSystemError(errno, "cannot rename a temporary file");
+        }
         path_.clear();
     }
 
 private:
+    // A rename onto an existing file makes ext4 write the new file out at once, its guard for
+    // programs that replace files without fsync, and that costs a millisecond or more per run.
+    // Exchanging the two names and removing the old file under the temporary name is as
+    // atomic for a reader and leaves the writing to the system. Returns false, with things as
+    // they were, where that cannot be done: nothing there yet, a directory there, or a file
+    // system without exchange.
+    bool ExchangeWith(const std::string& target) {
+        if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) return false;
+        if (unlink(path_.c_str()) == 0) return true;
+        if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) != 0) {
+            // The new file is in place; what it replaced stays under the temporary name.
+            const int error = errno;
+            path_.clear();
+            ThrowSystemError(error, "cannot remove the replaced file");
+        }
+        return false;
+    }
+
     static std::string UniqueSuffix(std::random_device& random) {
         static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
         std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
