@@ -167,7 +167,9 @@ TEST(Package, InstallsWithAptRunsFromUsrBinAndIsRemoved) {
     ASSERT_EQ(fields.status, 0) << fields.err;
     EXPECT_NE(fields.out.find("Package: mowa\n"), std::string::npos) << fields.out;
     EXPECT_NE(fields.out.find("Recommends: speech-dispatcher\n"), std::string::npos) << fields.out;
-    // Every library the program links comes from a package the Depends line names.
+    // ALSA, which the program loads when it opens a sound device, and every library it links
+    // come from packages the Depends line names.
+    EXPECT_NE(fields.out.find("libasound2"), std::string::npos) << fields.out;
     const ProcessResult linked = RunIn(FindOnPath("ldd"), {fs::absolute(MOWA_BINARY).string()}, dir.path());
     for (const auto& [library, package] : {std::pair{"libasound.so", "libasound2"}, {"libunistring.so", "libunistring"},
                                            {"libstdc++.so", "libstdc++6"}}) {
