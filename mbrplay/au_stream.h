@@ -19,6 +19,7 @@ public:
 
     bool HeaderComplete() const { return headerRead_ && toSkip_ == 0; }
     std::uint32_t SampleRate() const { return sampleRate_; }
+    std::uint64_t BytesSeen() const { return bytesSeen_; }
 
     // Throws std::runtime_error when the stream ended before its header did.
     void CheckEnded() const;

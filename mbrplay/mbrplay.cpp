@@ -27,6 +27,7 @@
 
 #include "mbrplay/au_stream.h"
 #include "mbrplay/ending_signals.h"
+#include "mbrplay/error_text.h"
 #include "mbrplay/pcm.h"
 #include "mbrplay/phoneme_stream.h"
 #include "mbrplay/posix_handles.h"
@@ -36,9 +37,6 @@ namespace mbrplay {
 
 namespace {
 
-// Callers read the error into a buffer of 200 bytes; long lists are shortened to keep the
-// advice at the end of the sentence readable.
-constexpr std::size_t kErrorTextRoom = 199;
 // The engine's reason for failing, when quoted in an error.
 constexpr std::size_t kQuotedMessageRoom = 100;
 // Engine messages kept while it runs, the latest ones; one line of them may be shown.
@@ -63,10 +61,9 @@ constexpr int kAudioGatherMilliseconds = 1;
 
 const char kDeviceAdvice[] = "; set MBRPLAY_DEVICE to an ALSA device (see aplay -L) or MBRPLAY_WAV to a file";
 
-class PlayerError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// A place listed where something was not found keeps at least this much of its name, or its
+// whole name; fewer places are listed instead.
+constexpr std::size_t kListedNameRoom = 40;
 
 // The speech was cut short by a signal, once the engine was stopped and the sink ended.
 struct Interrupted {
@@ -97,25 +94,19 @@ std::vector<std::string> SplitDirectoryList(std::string_view list) {
     return directories;
 }
 
-// Joins `items` with ", " in at most `room` characters, ending with "and N more" when
-// some had to be left out.
-std::string ListWithin(const std::vector<std::string>& items, std::size_t room) {
-    std::string listed;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::string separator = i == 0 ? "" : ", ";
-        const std::size_t left = items.size() - i - 1;
-        const std::string more = left == 0 ? "" : " and " + std::to_string(left) + " more";
-        if (listed.size() + separator.size() + items[i].size() + more.size() > room) {
-            return listed + (i == 0 ? "" : " and ") + std::to_string(items.size() - i) + " more";
-        }
-        listed += separator + items[i];
+// `what`, the places joined with ", ", and `advice`: as many places as fit into an error
+// text with enough of each name to tell them apart, the rest counted as "and N more".
+ErrorText MissingSentence(const std::string& what, const std::vector<std::string>& places, const std::string& advice) {
+    for (std::size_t listed = places.size(); listed > 0; --listed) {
+        ErrorText text(what);
+        for (std::size_t i = 0; i < listed; ++i) text.Add(i == 0 ? "" : ", ").AddName(places[i]);
+        if (listed < places.size()) text.Add(" and " + std::to_string(places.size() - listed) + " more");
+        text.Add(advice);
+        std::size_t longest = 0;
+        for (std::size_t i = 0; i < listed; ++i) longest = std::max(longest, places[i].size());
+        if (listed == 1 || text.NameRoom(kErrorTextRoom) >= std::min(longest, kListedNameRoom)) return text;
     }
-    return listed;
-}
-
-std::string MissingSentence(const std::string& what, const std::vector<std::string>& places, const std::string& advice) {
-    const std::size_t fixed = what.size() + advice.size();
-    return what + ListWithin(places, kErrorTextRoom > fixed ? kErrorTextRoom - fixed : 0) + advice;
+    return ErrorText(what + "no place" + advice);
 }
 
 bool IsPlainName(std::string_view name) {
@@ -144,7 +135,9 @@ std::string FindVoice(const std::string& name) {
     const std::string advice = Setting("MBRPLAY_VOICE_PATH")
                                    ? "; install the Debian package " + package + " or correct MBRPLAY_VOICE_PATH"
                                    : "; install the Debian package " + package;
-    if (candidates.empty()) throw PlayerError("voice " + Quoted(name) + " not found: MBRPLAY_VOICE_PATH names no directory" + advice);
+    if (candidates.empty()) {
+        throw PlayerError(ErrorText("voice \"").AddName(name).Add("\" not found: MBRPLAY_VOICE_PATH names no directory" + advice));
+    }
     throw PlayerError(MissingSentence("voice " + Quoted(name) + " not found in ", candidates, advice));
 }
 
@@ -182,26 +175,11 @@ bool IsWarning(std::string_view line) {
                       [](char expected, char c) { return expected == std::tolower(static_cast<unsigned char>(c)); });
 }
 
-// Control bytes in caret notation (^M for a carriage return). The engine quotes the phoneme
-// line it choked on, which may hold any byte of the typed text, and the reason must stay one
-// line that a terminal shows as it is.
-std::string Visible(std::string_view text) {
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            shown += '^';
-            shown += static_cast<char>(byte ^ 0x40);
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
 // The engine's own reason for failing. Its warnings come first and its fatal message may be
-// followed by lines of advice, so the reason is the first line that is not a warning.
-std::string EngineReason(std::string_view messages) {
+// followed by lines of advice, so the reason is the first line that is not a warning. It is
+// shown as a quote: the engine quotes the phoneme line it choked on, which may hold any byte
+// of the typed text, and the reason must stay one line that a terminal shows as it is.
+std::string_view EngineReason(std::string_view messages) {
     std::string_view reason;
     while (!messages.empty()) {
         const std::size_t newline = std::min(messages.find('\n'), messages.size());
@@ -211,9 +189,7 @@ std::string EngineReason(std::string_view messages) {
         reason = line;
         if (!IsWarning(line)) break;
     }
-    const std::string shown = Visible(reason);
-    if (shown.size() > kQuotedMessageRoom) return shown.substr(0, kQuotedMessageRoom - 3) + "...";
-    return shown;
+    return reason;
 }
 
 std::string DescribeEnd(int status) {
@@ -251,8 +227,8 @@ std::unique_ptr<SampleSink> OpenSink(std::uint32_t sampleRate, const Destination
     const char* device = destination.device.empty() ? Setting("MBRPLAY_DEVICE") : destination.device.c_str();
     try {
         return std::make_unique<PcmPlayback>(device ? device : "default", sampleRate);
-    } catch (const std::runtime_error& error) {
-        throw PlayerError(error.what() + std::string(kDeviceAdvice));
+    } catch (const PlayerError& error) {
+        throw PlayerError(ErrorText().Add(error.Text()).Add(kDeviceAdvice));
     }
 }
 
@@ -296,7 +272,8 @@ struct EngineRun {
     std::string enginePath;
     std::vector<std::string> arguments;  // argv[0] first
     PhonemeSource* phonemes = nullptr;   // fed to the engine's standard input, which is empty otherwise
-    std::string inputDescription;        // for error texts
+    std::string voicePath;               // for error texts, as the next
+    std::string inputDescription;
     Destination destination;
     bool silent = false;  // the samples are replaced by silence
 };
@@ -357,7 +334,7 @@ private:
             messages_.writeEnd.Reset();
             return engine;
         } catch (const std::system_error& error) {
-            throw PlayerError("cannot start the speech engine " + run_.enginePath + ": " + error.code().message());
+            throw PlayerError(ErrorText("cannot start the speech engine ").AddName(run_.enginePath).Add(": " + error.code().message()));
         }
     }
 
@@ -399,7 +376,7 @@ private:
             try {
                 decoder_.Feed(buffer_.data(), static_cast<std::size_t>(got), samples_);
             } catch (const std::runtime_error& error) {
-                throw PlayerError("the speech engine " + run_.enginePath + " gave unusable audio: " + error.what());
+                throw PlayerError(Engine().Add(" gave unusable audio: " + std::string(error.what())));
             }
             taken += static_cast<std::size_t>(got);
             PassOnSamples();
@@ -458,16 +435,27 @@ private:
         }
     }
 
+    ErrorText Engine() const { return ErrorText("the speech engine ").AddName(run_.enginePath); }
+
+    // The engine loads the voice before it writes anything: a failure before the first byte of
+    // audio is the voice's, one after it the input's.
     void CheckEngineEnd(int status) const {
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            const std::string reason = EngineReason(engineMessages_);
-            throw PlayerError("the speech engine " + run_.enginePath + " failed on " + run_.inputDescription + " (" +
-                              DescribeEnd(status) + ")" + (reason.empty() ? "" : ": " + reason));
+            ErrorText text = Engine();
+            if (decoder_.BytesSeen() == 0) {
+                text.Add(" could not load the voice \"").AddName(run_.voicePath).Add("\"");
+            } else {
+                text.Add(" failed on ").AddName(run_.inputDescription);
+            }
+            text.Add(" (" + DescribeEnd(status) + ")");
+            const std::string_view reason = EngineReason(engineMessages_);
+            if (!reason.empty()) text.Add(": ").AddQuote(std::string(reason), kQuotedMessageRoom);
+            throw PlayerError(text);
         }
         try {
             decoder_.CheckEnded();
         } catch (const std::runtime_error& error) {
-            throw PlayerError("the speech engine " + run_.enginePath + " gave no audio: " + error.what());
+            throw PlayerError(Engine().Add(" gave no audio: " + std::string(error.what())));
         }
     }
 
@@ -523,7 +511,7 @@ public:
         if (!voiceName) throw PlayerError("no voice name given; name a voice such as pl1");
         const std::string name = voiceName;
         if (!IsPlainName(name)) {
-            throw PlayerError("voice name " + Quoted(name) + " refused: a voice is a plain name such as pl1, without \"/\"");
+            throw PlayerError(ErrorText("voice name \"").AddName(name).Add("\" refused: a voice is a plain name such as pl1, without \"/\""));
         }
         std::string voicePath = FindVoice(name);
         enginePath_ = FindEngine();
@@ -546,6 +534,7 @@ public:
         run.arguments.push_back("-.au");
         OnePiece phonemeText(fromFile ? "" : text);
         if (!fromFile) run.phonemes = &phonemeText;
+        run.voicePath = voicePath_;
         run.inputDescription = fromFile ? Quoted(text) : "the phoneme text";
         run.destination.audioOut = (flags & MBR_PLAY_AUDIO_OUT) != 0;
         SpeakUnlessSignalled(run);
@@ -566,6 +555,7 @@ public:
         run.arguments.push_back("-.au");
         FlushedPieces pieces(source);
         run.phonemes = &pieces;
+        run.voicePath = voicePath_;
         run.inputDescription = "the phoneme text";
         run.destination.wavToStandardOutput = settings.wavToStandardOutput;
         run.destination.wavFile = settings.wavFile;
@@ -582,7 +572,7 @@ public:
 
     void CopyLastError(char* buffer, int size) const noexcept {
         if (!buffer || size <= 0) return;
-        const std::size_t length = std::min(lastError_.size(), static_cast<std::size_t>(size) - 1);
+        const std::size_t length = CharacterBoundary(lastError_, static_cast<std::size_t>(size) - 1);
         std::memcpy(buffer, lastError_.data(), length);
         buffer[length] = '\0';
     }
@@ -596,6 +586,8 @@ public:
             return 0;
         } catch (const std::bad_alloc&) {
             Remember("out of memory");
+        } catch (const PlayerError& error) {
+            Remember(error.Text().Fitted(kErrorTextRoom).c_str());
         } catch (const std::exception& error) {
             Remember(error.what());
         } catch (...) {

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "mbrplay/error_text.h"
+
 namespace mbrplay {
 
 // The ALSA calls made here, bound from the loaded library.
@@ -58,13 +60,13 @@ const Alsa& LoadedAlsa(const std::string& device) {
         void* library = dlopen(kAlsaLibrary, RTLD_NOW | RTLD_LOCAL);
         if (!library) {
             const char* reason = dlerror();
-            throw std::runtime_error("cannot open sound device \"" + device + "\": " + (reason ? reason : kAlsaLibrary) +
-                                     "; install the Debian package libasound2");
+            throw PlayerError(ErrorText("cannot open sound device \"").AddName(device).Add("\": " + std::string(reason ? reason : kAlsaLibrary) +
+                                     "; install the Debian package libasound2"));
         }
         try {
             return Bound(library);
         } catch (const std::runtime_error& error) {
-            throw std::runtime_error("cannot open sound device \"" + device + "\": " + error.what());
+            throw PlayerError(ErrorText("cannot open sound device \"").AddName(device).Add("\": " + std::string(error.what())));
         }
     }();
     return alsa;
@@ -94,7 +96,7 @@ PcmPlayback::PcmPlayback(const std::string& device, std::uint32_t sampleRate)
     snd_pcm_uframes_t periodFrames = 0;
     if (error >= 0) error = alsa_.pcmGetParams(pcm, &bufferFrames, &periodFrames);
     if (error < 0) {
-        throw std::runtime_error("cannot open sound device \"" + device_ + "\": " + alsa_.strerror(error));
+        throw PlayerError(ErrorText("cannot open sound device \"").AddName(device_).Add("\": " + std::string(alsa_.strerror(error))));
     }
     periodFrames_ = periodFrames > 0 ? periodFrames : 1;
     pending_.reserve(periodFrames_);
@@ -124,7 +126,7 @@ void PcmPlayback::WriteFrames(const std::int16_t* samples, std::size_t count) {
             // same samples go out once more.
             const int error = alsa_.pcmRecover(pcm_.get(), static_cast<int>(written), 1);
             if (error < 0) {
-                throw std::runtime_error("sound device \"" + device_ + "\" stopped playing: " + alsa_.strerror(error));
+                throw PlayerError(ErrorText("sound device \"").AddName(device_).Add("\" stopped playing: " + std::string(alsa_.strerror(error))));
             }
             continue;
         }
@@ -139,7 +141,7 @@ void PcmPlayback::Finish() {
     const int error = alsa_.pcmDrain(pcm_.get());
     // An underrun at the end means the device ran out of samples: all of them were played.
     if (error < 0 && error != -EPIPE) {
-        throw std::runtime_error("sound device \"" + device_ + "\" could not finish playing: " + alsa_.strerror(error));
+        throw PlayerError(ErrorText("sound device \"").AddName(device_).Add("\" could not finish playing: " + std::string(alsa_.strerror(error))));
     }
 }
 

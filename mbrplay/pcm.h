@@ -32,7 +32,7 @@ private:
 // Blocking playback of 16-bit mono on an ALSA device.
 class PcmPlayback final : public SampleSink {
 public:
-    // Throws std::runtime_error: `cannot open sound device "NAME": REASON`.
+    // Throws PlayerError: `cannot open sound device "NAME": REASON`.
     PcmPlayback(const std::string& device, std::uint32_t sampleRate);
 
     void Write(const std::int16_t* samples, std::size_t count) override;

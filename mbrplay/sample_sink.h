@@ -9,7 +9,8 @@ namespace mbrplay {
 class SampleSink {
 public:
     virtual ~SampleSink() = default;
-    // All three throw std::runtime_error with a sentence that names the device or file.
+    // All three throw PlayerError (mbrplay/error_text.h) with a sentence that names the device
+    // or file.
     virtual void Write(const std::int16_t* samples, std::size_t count) = 0;
     // Returns once everything written has been played or stored.
     virtual void Finish() = 0;

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "mbrplay/error_text.h"
+
 namespace mbrplay {
 
 namespace {
@@ -54,7 +56,7 @@ WavWriter::WavWriter(std::string description, std::uint32_t sampleRate, std::FIL
 }
 
 void WavWriter::Fail(int error) const {
-    throw std::runtime_error("cannot write " + description_ + ": " + std::strerror(error));
+    throw PlayerError(ErrorText("cannot write ").AddName(description_).Add(": " + std::string(std::strerror(error))));
 }
 
 void WavWriter::WriteBytes(const std::uint8_t* bytes, std::size_t size) {
@@ -83,7 +85,7 @@ void WavWriter::WriteHeader(std::uint32_t dataBytes) {
 void WavWriter::Write(const std::int16_t* samples, std::size_t count) {
     constexpr std::uint32_t kMaxDataBytes = std::numeric_limits<std::uint32_t>::max() - (kHeaderSize - 8);
     if (count > (kMaxDataBytes - dataBytes_) / kBytesPerSample) {
-        throw std::runtime_error("cannot write " + description_ + ": the speech is longer than a WAV file holds");
+        throw PlayerError(ErrorText("cannot write ").AddName(description_).Add(": the speech is longer than a WAV file holds"));
     }
     constexpr std::size_t kChunkSamples = 4096;
     std::uint8_t bytes[kChunkSamples * kBytesPerSample];

@@ -1,10 +1,12 @@
 #include <sys/stat.h>
+#include <unistr.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,6 +159,51 @@ TEST_F(Dialogue, SpeechWithoutUsableSoundEndsWithStatusThree) {
             EXPECT_EQ(run.err, c.error);
             EXPECT_FALSE(fs::exists(dir.path() / "speech.wav"));
         }
+    }
+}
+
+// Each failure names what is at fault, in one line that keeps its reason however long the
+// names in it are.
+TEST_F(Dialogue, FailuresNameWhatIsAtFaultAndKeepTheirReason) {
+    const std::string polish = "\xC5\xBC\xC3\xB3\xC5\x82w";  // UTF-8, as a user's directory would be named
+    std::string longDirectory = (dir.path() / "").string();
+    while (longDirectory.size() < 300) longDirectory += polish + polish + polish + "/";
+    const fs::path corruptVoices = dir.path() / "voices";
+    fs::create_directories(corruptVoices);
+    WriteFile(corruptVoices / "pl1", "this is not a voice database");
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> settings;
+        int status;
+        std::string start;  // of the one line on standard error, or with a status of 255 on standard output
+        std::string end;
+    };
+    const Case cases[] = {
+        {"a WAV file in a long missing directory", {{"MBRPLAY_WAV", longDirectory + "/x.wav"}}, 3,
+         "cannot speak: cannot write WAV file \"" + dir.path().string(), "/x.wav\": No such file or directory\n"},
+        {"a long voice path", {{"MBRPLAY_VOICE_PATH", longDirectory}}, 255,
+         "Blad Mbrplay: voice \"pl1\" not found in " + dir.path().string(),
+         "/pl1; install the Debian package mbrola-pl1 or correct MBRPLAY_VOICE_PATH\n"},
+        {"a corrupt voice", {{"MBRPLAY_VOICE_PATH", corruptVoices.string()}}, 3,
+         "cannot speak: the speech engine /usr/bin/mbrola could not load the voice \"" + (corruptVoices / "pl1").string() +
+             "\" (exit status ",
+         "): Binary number format error\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOptions options;
+        options.set.insert(c.settings.begin(), c.settings.end());
+        options.set["PATH"] = "/usr/bin:/bin";
+        const ProcessResult run = Run("Kot pije.\n", options);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        const std::string line = c.status == 255 ? run.out.substr(run.out.find("Blad")) : run.err;
+        EXPECT_EQ(line.rfind(c.start, 0), 0u) << line;
+        ASSERT_GE(line.size(), c.end.size());
+        EXPECT_EQ(line.substr(line.size() - c.end.size()), c.end) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\n'), 1) << line;
+        EXPECT_EQ(line.find(" more"), std::string::npos) << line;
+        EXPECT_EQ(line.find("fonik.pho"), std::string::npos) << line;
+        EXPECT_EQ(u8_check(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()), nullptr) << line;
     }
 }
 

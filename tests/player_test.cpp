@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <unistr.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -306,7 +308,11 @@ TEST_F(PlayerVoiceSearch, PlaysWithTheVoiceItFound) {
     setenv("MBRPLAY_VOICE_PATH", Dir().c_str(), 1);
     ASSERT_EQ(MBR_SetDatabase("pl1"), 0) << LastError();
     EXPECT_LT(MBR_Play(PhonemeFile(kPhonemes).c_str(), kFileFlags, nullptr, nullptr), 0);
-    EXPECT_NE(LastError().find("failed on"), std::string::npos) << LastError();
+    EXPECT_EQ(LastError().rfind("the speech engine /usr/bin/mbrola could not load the voice \"" + (Dir() / "pl1").string() +
+                                    "\" (exit status ",
+                                0),
+              0u)
+        << LastError();
 }
 
 TEST_F(PlayerVoiceSearch, AMissingVoiceNamesThePlacesAndThePackage) {
@@ -397,8 +403,8 @@ TEST_F(PlayerEngineSearch, RunsTheFirstEngineOnPath) {
     const fs::path second = Dir() / "second";
     fs::create_directories(first);
     fs::create_directories(second);
-    WriteScript(first / "mbrola", Sh("echo 'the first engine ran' >&2; exit 1"));
-    WriteScript(second / "mbrola", Sh("echo 'the second engine ran' >&2; exit 1"));
+    WriteScript(first / "mbrola", Sh(PrintfCommand(AuStream(16000, {})) + "; echo 'the first engine ran' >&2; exit 1"));
+    WriteScript(second / "mbrola", Sh(PrintfCommand(AuStream(16000, {})) + "; echo 'the second engine ran' >&2; exit 1"));
     setenv("PATH", (first.string() + ":" + second.string() + ":/usr/bin").c_str(), 1);
     ASSERT_EQ(MBR_SetDatabase("pl1"), 0) << LastError();
     EXPECT_LT(MBR_Play(PhonemeFile(kPhonemes).c_str(), kFileFlags, nullptr, nullptr), 0);
@@ -695,17 +701,27 @@ TEST_F(PlayerFailures, AnEngineThatFailsIsReportedWithItsReason) {
     struct Case {
         const char* name;
         std::string engine;  // the stand-in's script, or empty for the real engine
-        const char* expected;
+        std::string expected;
+        bool cutShort = false;
     };
+    // An engine fails on its input after its header, on the voice before it.
+    const std::string header = PrintfCommand(AuStream(16000, {})) + "; ";
+    std::string longReason;
+    for (int i = 0; i < 60; ++i) longReason += "\xC5\xBC";  // z with a dot above, two bytes in UTF-8
     const Case cases[] = {
         {"real engine, missing phoneme file", "", "failed on \"missing.pho\" (exit status 216): Error with "},
-        {"exit 1 after warnings", Sh("echo 'Warning: a-b unknown' >&2; echo 'database damaged' >&2; exit 1"),
-         "(exit status 1): database damaged"},
+        {"exit 1 after warnings", Sh(header + "echo 'Warning: a-b unknown' >&2; echo 'database damaged' >&2; exit 1"),
+         "fonik.pho\" (exit status 1): database damaged"},
+        {"a failure before any audio", Sh("echo 'Binary number format error' >&2; exit 215"),
+         "could not load the voice \"/usr/share/mbrola/pl1/pl1\" (exit status 215): Binary number format error"},
         {"killed by a signal", Sh("echo 'about to die' >&2; kill -KILL $$"),
          "(killed by signal 9, Killed): about to die"},
         {"silent failure", Sh("exit 4"), "(exit status 4)"},
-        {"control bytes in the reason", Sh("printf 'Fatal error in line:\\r 80\\033[2J\\tx\\n' >&2; exit 1"),
-         "(exit status 1): Fatal error in line:^M 80^[[2J^Ix"},
+        {"control characters and bytes that are not UTF-8 in the reason",
+         Sh("printf 'line:\\r 80\\033[2J\\tx\\177 \\302\\233 \\377\\245 \\305\\274\\n' >&2; exit 1"),
+         "(exit status 1): line:^M 80^[[2J^Ix^? \\u009B \\xFF\\xA5 \xC5\xBC"},
+        {"a long reason, cut after a whole character", Sh("echo '" + longReason + "' >&2; exit 1"),
+         "(exit status 1): \xC5\xBC\xC5\xBC\xC5\xBC", true},
         {"output that is not audio", Sh("echo hello"), "gave unusable audio: its output is not Sun .au audio"},
         {"no output at all", Sh("exit 0"),
          "gave no audio: its output ended after 0 bytes, before the end of the .au header"},
@@ -727,12 +743,18 @@ TEST_F(PlayerFailures, AnEngineThatFailsIsReportedWithItsReason) {
         EXPECT_LT(MBR_Play(c.engine.empty() ? missing.c_str() : PhonemeFile(kPhonemes).c_str(), kFileFlags,
                            nullptr, nullptr),
                   0);
-        EXPECT_NE(LastError().find(c.expected), std::string::npos) << LastError();
+        const std::string error = LastError();
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(u8_check(reinterpret_cast<const std::uint8_t*>(error.data()), error.size()), nullptr) << error;
+        EXPECT_LT(error.size(), 200u) << error;
+        if (c.cutShort) {
+            EXPECT_EQ(error.substr(error.size() - 5), "\xC5\xBC...");
+        }
     }
 }
 
 TEST_F(PlayerFailures, AnEngineThatStopsReadingItsTextDoesNotKillTheCaller) {
-    UseEngine(Sh("exit 1"));
+    UseEngine(Sh(PrintfCommand(AuStream(16000, {})) + "; exit 1"));
     std::string phonemes;
     while (phonemes.size() < 1000000) phonemes += "a 100\n";
     struct sigaction before {};
@@ -899,6 +921,11 @@ TEST_F(PlayerCalls, LastErrorFitsAnyBuffer) {
         const std::string copied = c.expected == "#" ? std::string(1, buffer[0]) : std::string(buffer.data());
         EXPECT_EQ(copied, c.expected) << "size " << c.size;
     }
+    // A cut never splits a character: "\xC5\xBC" is one.
+    MBR_SetDatabase("\xC5\xBC/x");
+    std::vector<char> buffer(20, '#');
+    MBR_LastError(buffer.data(), 14);
+    EXPECT_STREQ(buffer.data(), "voice name \"");
     MBR_LastError(nullptr, 200);
     MBR_MBRUnload();
     EXPECT_EQ(LastError(), "") << "unloading forgets the error";
