@@ -16,16 +16,6 @@ namespace fs = std::filesystem;
 
 const fs::path kPage = fs::path(MOWA_SOURCE_DIR) / "doc" / "mowa.1";
 
-std::string FindOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-    return "";
-}
-
 std::string Help() {
     const TempDir dir;
     RunOptions options;
@@ -74,7 +64,7 @@ std::set<std::string> Tags(const std::string& page, const std::string& heading) 
 }
 
 TEST(ManualPage, GroffFormatsItWithoutAWarning) {
-    const std::string groff = FindOnPath("groff");
+    const std::string groff = FindOnPath("groff").string();
     ASSERT_FALSE(groff.empty()) << "groff is not installed (scripts/install-deps installs groff-base)";
     const TempDir dir;
     RunOptions options;

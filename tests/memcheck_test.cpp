@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,16 +18,6 @@ namespace fs = std::filesystem;
 
 // Memcheck's status for an invalid access or a definite or indirect leak; mowa never exits so.
 constexpr int kMemcheckError = 99;
-
-fs::path FindOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return {};
-}
 
 class Memcheck : public ::testing::Test {
 protected:

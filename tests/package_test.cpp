@@ -8,7 +8,6 @@
 #include <thread>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,16 +23,6 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = MOWA_SOURCE_DIR;
 const std::string kSentence = "Kot pije mleko.";
-
-fs::path FindOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return {};
-}
 
 ProcessResult RunIn(const fs::path& program, std::vector<std::string> args, const fs::path& workDir) {
     RunOptions options;

@@ -34,16 +34,6 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kTextFile = "text.txt";
 
-std::string FindOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        const fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-    return "";
-}
-
 struct ProcessInfo {
     pid_t pid;
     pid_t parent;
@@ -115,7 +105,7 @@ std::vector<fs::path> FilesIn(const fs::path& dir) {
 class PrivateSpeechDispatcher {
 public:
     explicit PrivateSpeechDispatcher(const fs::path& root)
-        : root_(root), server_(FindOnPath("speech-dispatcher")), say_(FindOnPath("spd-say")) {
+        : root_(root), server_(FindOnPath("speech-dispatcher").string()), say_(FindOnPath("spd-say").string()) {
         if (server_.empty() || say_.empty())
             throw std::runtime_error("speech-dispatcher is not installed (scripts/install-deps installs it)");
         for (const char* dir : {"config/speech-dispatcher/modules", "run", "home", "log", "bin", "wav", "cwd"})
@@ -150,7 +140,7 @@ public:
     // when the module failed), so the tests judge by the WAV files.
     ProcessResult Say(const std::vector<std::string>& args, const std::map<std::string, std::string>& set = {}) const {
         RunOptions options;
-        options.program = FindOnPath("timeout");
+        options.program = FindOnPath("timeout").string();
         options.args = {"-k", "5", "30", say_};
         options.args.insert(options.args.end(), args.begin(), args.end());
         options.set = ClientEnvironment();

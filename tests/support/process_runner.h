@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,17 @@
 #include "tests/support/test_files.h"
 
 extern char** environ;
+
+// The program NAME as the shell would find it on PATH; empty when it is not there.
+inline std::filesystem::path FindOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const std::filesystem::path candidate = std::filesystem::path(dir.empty() ? "." : dir) / name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
+}
 
 // Runs the mowa program as a user would: standard input from a file, both outputs captured,
 // in a working directory of the test's own, with settings added to or removed from the
