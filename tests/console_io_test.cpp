@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "tests/support/polish_text.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/program_output.h"
 
 // The whole program at its console: what the typed line may hold, and what happens when the
 // standard streams themselves fail.
@@ -14,11 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kStart =
-    "+------------------------------------------+\n"
-    "|                   WITAM                  |\n"
-    "+------------------------------------------+\n"
-    "Wpisz zdanie:: \n";
+const std::string kStart = kBanner + kPrompt;
 const std::string kNotUtf8 = "mowa: the line is not valid UTF-8; read as code page 852\n";
 const std::string kCutWarning = "mowa: the line is longer than 3999 bytes; only its first 3999 are used\n";
 

@@ -16,16 +16,11 @@
 #include "tests/support/console_capture.h"
 #include "tests/support/polish_text.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/program_output.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string kBanner =
-    "+------------------------------------------+\n"
-    "|                   WITAM                  |\n"
-    "+------------------------------------------+\n";
-const std::string kPrompt = "Wpisz zdanie:: \n";
 
 class Dialogue : public ::testing::Test {
 protected:
@@ -54,26 +49,6 @@ TEST_F(Dialogue, GreetsPromptsAndExpandsDigits) {
     const std::vector<std::string> zero = {"z", "e", "r", "o"};
     EXPECT_NE(std::search(symbols.begin(), symbols.end(), zero.begin(), zero.end()), symbols.end())
         << "the digit is not spoken as its word";
-}
-
-// Reads a little-endian field of a WAV header.
-uint32_t LittleEndian(const std::string& bytes, size_t at, size_t size) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < size; ++i) value |= uint32_t(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
-    return value;
-}
-
-// The milliseconds a phoneme file asks for: every line's second field.
-int PhonemeFileMilliseconds(const std::string& pho) {
-    std::istringstream lines(pho);
-    int total = 0;
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string symbol;
-        int duration = 0;
-        if (fields >> symbol >> duration) total += duration;
-    }
-    return total;
 }
 
 TEST_F(Dialogue, SpeaksTheWholeFileIntoAWav) {

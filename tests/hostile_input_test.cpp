@@ -10,6 +10,7 @@
 #include "tests/support/polish_text.h"
 #include "platform/codepage.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/program_output.h"
 
 // The whole program fed with what a careless or hostile user could type, and run where its
 // voice, engine, sound device or phoneme file is missing. Under the sanitizer build this runs
@@ -18,12 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kStart =
-    "+------------------------------------------+\n"
-    "|                   WITAM                  |\n"
-    "+------------------------------------------+\n"
-    "Wpisz zdanie:: \n"
-    "NUMBERS\n";
+const std::string kStart = kBanner + kPrompt + "NUMBERS\n";
 const std::string kWriteFinished = "WRITE FINISHED\n";
 const std::string kCutWarning = "mowa: the line is longer than 3999 bytes; only its first 3999 are used\n";
 
@@ -167,7 +163,7 @@ TEST_F(HostileInput, AMissingVoiceOrEngineEndsAfterTheBannerNamesItsPackageAndTo
         options.set[c.setting] = empty.path().string();
         const ProcessResult run = Run("Kot pije.\n", options);
         EXPECT_EQ(run.status, 255);
-        EXPECT_TRUE(StartsWith(run.out, kStart.substr(0, kStart.find("Wpisz")) + "Blad Mbrplay: ")) << run.out;
+        EXPECT_TRUE(StartsWith(run.out, kBanner + "Blad Mbrplay: ")) << run.out;
         EXPECT_EQ(LineCount(run.out), 4) << run.out;
         EXPECT_NE(run.out.find(c.advice), std::string::npos) << run.out;
         EXPECT_EQ(run.err, "");

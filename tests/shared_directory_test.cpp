@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/process_runner.h"
+#include "tests/support/program_output.h"
 
 // The whole program in a working directory that others can write to: whatever another user or
 // another run of mowa put under the name fonik.pho, each run writes its own file whole and
@@ -35,31 +36,13 @@ std::set<std::string> Names(const fs::path& directory) {
     return names;
 }
 
-// The milliseconds a phoneme file asks for: every line's second field.
-int Milliseconds(const std::string& pho) {
-    std::istringstream lines(pho);
-    int total = 0;
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream fields(line);
-        std::string symbol;
-        int duration = 0;
-        if (fields >> symbol >> duration) total += duration;
-    }
-    return total;
-}
-
-std::uint32_t LittleEndian32(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
-    return value;
-}
 
 // The milliseconds of speech in a 16 kHz mono WAV file of ours, or -1 when its header does not
 // describe the file.
 double WavMilliseconds(const fs::path& path) {
     const std::string wav = ReadFile(path);
-    if (wav.size() < 44 || wav.compare(0, 4, "RIFF") != 0 || LittleEndian32(wav, 24) != 16000) return -1;
-    if (LittleEndian32(wav, 40) != wav.size() - 44 || LittleEndian32(wav, 4) != wav.size() - 8) return -1;
+    if (wav.size() < 44 || wav.compare(0, 4, "RIFF") != 0 || LittleEndian(wav, 24, 4) != 16000) return -1;
+    if (LittleEndian(wav, 40, 4) != wav.size() - 44 || LittleEndian(wav, 4, 4) != wav.size() - 8) return -1;
     return (wav.size() - 44) / 2 / 16.0;
 }
 
@@ -191,7 +174,7 @@ TEST_F(SharedDirectory, WhatIsPlantedAsFonikPhoIsReplacedNeverOpened) {
         std::set<std::string> names = c.leftBehind;
         names.insert("fonik.pho");
         EXPECT_EQ(Names(Work()), names);
-        EXPECT_TRUE(LengthMatches(WavMilliseconds(Wav()), Milliseconds(expected))) << WavMilliseconds(Wav());
+        EXPECT_TRUE(LengthMatches(WavMilliseconds(Wav()), PhonemeFileMilliseconds(expected))) << WavMilliseconds(Wav());
     }
 }
 
@@ -256,7 +239,7 @@ TEST_F(SharedDirectory, AFileThatCannotBeWrittenEndsTheRunWithStatusTwo) {
 TEST_F(SharedDirectory, RunsAtTheSameMomentEachSpeakTheirOwnSentence) {
     const std::string sentences[] = {kShortSentence, kLongSentence};
     const std::string files[] = {ReferencePhonemeFile(sentences[0]), ReferencePhonemeFile(sentences[1])};
-    const int asked[] = {Milliseconds(files[0]), Milliseconds(files[1])};
+    const int asked[] = {PhonemeFileMilliseconds(files[0]), PhonemeFileMilliseconds(files[1])};
     ASSERT_GT(asked[1], 2 * asked[0]);
     constexpr int kPairs = 25;
     for (int pair = 0; pair < kPairs; ++pair) {
