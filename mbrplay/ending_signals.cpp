@@ -1,5 +1,6 @@
 #include "mbrplay/ending_signals.h"
 
+#include <poll.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
@@ -35,6 +36,19 @@ int EndingSignals::Caught() noexcept {
     signalfd_siginfo info {};
     const ssize_t got = read(fd_, &info, sizeof info);
     return got == static_cast<ssize_t>(sizeof info) ? static_cast<int>(info.ssi_signo) : 0;
+}
+
+bool EndingSignals::Waiting() const noexcept {
+    pollfd watched{fd_, POLLIN, 0};
+    return fd_ >= 0 && poll(&watched, 1, 0) == 1;
+}
+
+EndingSignals::Paused::Paused(const EndingSignals& signals) noexcept : signals_(signals) {
+    if (signals_.masked_) pthread_sigmask(SIG_SETMASK, &signals_.previousMask_, &heldMask_);
+}
+
+EndingSignals::Paused::~Paused() {
+    if (signals_.masked_) pthread_sigmask(SIG_SETMASK, &heldMask_, nullptr);
 }
 
 }  // namespace mbrplay

@@ -347,6 +347,9 @@ private:
     // for the engine instead of piling up text.
     void SendPhonemes() {
         if (pieceSent_ == piece_.size()) {
+            // A waiting signal is seen to in its turn, once the audio already sent is taken.
+            if (signals_.Waiting()) return;
+            const EndingSignals::Paused paused(signals_);
             piece_ = run_.phonemes->NextPiece();
             pieceSent_ = 0;
             if (piece_.empty()) return StopWatching(kPhonemes, phonemes_.writeEnd);

@@ -17,11 +17,12 @@
 // The engine is the first executable `mbrola` on PATH. It runs in the caller's process group,
 // so that a terminal's Ctrl-C reaches it too.
 //
-// While MBR_Play speaks, SIGINT, SIGTERM and SIGHUP (unless the caller ignores or blocks them)
-// stop the engine (SIGTERM, then SIGKILL after a short grace), end the WAV file with the
-// speech so far, and are then raised again as they came: the process ends by the signal, or
-// the caller's handler runs and MBR_Play fails. A caller that ignores SIGCHLD may still call
-// MBR_Play; the disposition is put back afterwards.
+// While MBR_Play or SpeakStream (phoneme_stream.h) speaks, SIGINT, SIGTERM and SIGHUP
+// (unless the caller ignores or blocks them) stop the engine (SIGTERM, then SIGKILL after a
+// short grace), end the WAV file with the speech so far, and are then raised again as they
+// came: the process ends by the signal, or the caller's handler runs and the call fails.
+// While SpeakStream asks its source for the next piece, they act as they would without this
+// library. A caller that ignores SIGCHLD may still speak; its disposition is put back after.
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,6 +109,31 @@ TEST_F(InterruptedSpeech, EndsByTheSignalAfterStoppingTheEngineAndCompletingTheW
             EXPECT_EQ(LittleEndian32(wav, 40), wav.size() - 44);
         }
     }
+}
+
+// The text mode waits for more text between sentences; a signal then still ends it.
+TEST_F(InterruptedSpeech, EndsByTheSignalWhileWaitingForMoreText) {
+    const fs::path text = dir.path() / "text.fifo";
+    ASSERT_EQ(mkfifo(text.c_str(), 0600), 0);
+    // Held open for writing, so that the reader never sees the end of the text.
+    const int writer = open(text.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    const std::string sentence = "Kot pije.\n";
+    ASSERT_EQ(write(writer, sentence.data(), sentence.size()), static_cast<ssize_t>(sentence.size()));
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        RunOptions options = Options();
+        options.set.erase("PATH");
+        options.args = {"-q", "-w", Wav().string(), "-f", text.string()};
+        RunningProgram mowa(options);
+        const timespec settle{0, 300000000};
+        nanosleep(&settle, nullptr);
+        ASSERT_EQ(kill(mowa.Pid(), signalNumber), 0);
+        const std::optional<ProcessResult> run = mowa.WaitFor(std::chrono::seconds(10));
+        ASSERT_TRUE(run) << "mowa did not end";
+        EXPECT_EQ(run->status, 128 + signalNumber) << run->err;
+    }
+    close(writer);
 }
 
 TEST_F(InterruptedSpeech, AParentIgnoringChildSignalsDoesNotHideTheEnginesEnd) {

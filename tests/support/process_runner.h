@@ -5,12 +5,15 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -124,6 +127,20 @@ public:
     }
 
     pid_t Pid() const { return pid_; }
+
+    // The run's end, or nullopt when it has not ended within `limit` (it is then left running).
+    std::optional<ProcessResult> WaitFor(std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+            siginfo_t info {};
+            if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_) {
+                return Wait();
+            }
+            const timespec step{0, 10000000};
+            nanosleep(&step, nullptr);
+        }
+        return std::nullopt;
+    }
 
     ProcessResult Wait() {
         ProcessResult result;
