@@ -42,6 +42,30 @@ struct ProcessInfo {
     char state;  // 'Z' for a zombie
 };
 
+// An open file descriptor, closed with this object.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// A process's stat line; "" once it is gone, which can happen between listing /proc and reading.
+std::string StatOf(const std::string& pid) {
+    const Descriptor stat(open(("/proc/" + pid + "/stat").c_str(), O_RDONLY | O_CLOEXEC));
+    if (stat.get() < 0) return "";
+    char buffer[1024];
+    const ssize_t got = read(stat.get(), buffer, sizeof buffer);
+    return got > 0 ? std::string(buffer, static_cast<size_t>(got)) : "";
+}
+
 // Every process, from /proc.
 std::vector<ProcessInfo> Processes() {
     std::vector<ProcessInfo> found;
@@ -49,7 +73,7 @@ std::vector<ProcessInfo> Processes() {
         const std::string pid = entry.path().filename();
         if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
         // pid (name) state ppid pgrp session ...; the name may hold spaces and parentheses.
-        const std::string stat = ReadFile(entry.path() / "stat");
+        const std::string stat = StatOf(pid);
         const size_t open = stat.find('('), close = stat.rfind(')');
         if (open == std::string::npos || close == std::string::npos) continue;
         std::istringstream rest(stat.substr(close + 1));
@@ -81,7 +105,7 @@ std::vector<ProcessInfo> RunningChildren(pid_t parent, const std::string& name) 
 }
 
 bool Ended(pid_t pid) {
-    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat = StatOf(std::to_string(pid));
     const size_t close = stat.rfind(')');
     return close == std::string::npos || stat.compare(close, 4, ") Z ") == 0;
 }
@@ -268,21 +292,6 @@ private:
     int taken_ = 0;
 };
 
-// An open read end that keeps the writers of a FIFO from blocking on open, while reading nothing.
-class IdleReader {
-public:
-    explicit IdleReader(const fs::path& fifo) : fd_(open(fifo.c_str(), O_RDONLY | O_NONBLOCK)) {}
-    IdleReader(const IdleReader&) = delete;
-    IdleReader& operator=(const IdleReader&) = delete;
-    ~IdleReader() {
-        if (fd_ >= 0) close(fd_);
-    }
-    bool ok() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
 class SpeechDispatcher : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -363,8 +372,9 @@ TEST_F(SpeechDispatcher, EachTextSoundsAsMowaSpeaksItDirectly) {
 TEST_F(SpeechDispatcher, CancelEndsMowaAndTheEngineAndTheNextTextIsSpoken) {
     ASSERT_EQ(mkfifo(server_->Hold().c_str(), 0600), 0);
     {
-        const IdleReader reader(server_->Hold());
-        ASSERT_TRUE(reader.ok());
+        // An open read end lets the writers open the FIFO; nothing reads from it.
+        const Descriptor reader(open(server_->Hold().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        ASSERT_GE(reader.get(), 0);
         std::string longText;
         while (longText.size() < 3000) longText += "raz dwa trzy cztery pięć sześć siedem osiem ";
         server_->Say({"-o", "mowa", "-l", "pl", longText});
