@@ -86,28 +86,39 @@ protected:
 };
 
 TEST_F(InterruptedSpeech, EndsByTheSignalAfterStoppingTheEngineAndCompletingTheWav) {
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
-        for (const char* prelude : {"", "trap '' TERM"}) {
-            SCOPED_TRACE(std::string(strsignal(signalNumber)) + (*prelude ? ", the engine ignores SIGTERM" : ""));
-            fs::remove(Ready());
-            fs::remove(Wav());
-            UseEngine(prelude);
-            RunningProgram mowa(Options());
-            const auto [engine, engineGroup] = WaitForEngine();
-            ASSERT_GT(engine, 0) << "the engine did not start";
-            EXPECT_EQ(engineGroup, getpgrp()) << "the engine left mowa's process group";
-            ASSERT_EQ(kill(mowa.Pid(), signalNumber), 0);
-            const ProcessResult run = mowa.Wait();
+    struct Case {
+        int signalNumber;
+        const char* prelude;  // of the engine
+        bool toTheGroup;      // as a terminal's Ctrl-C goes to mowa and the engine alike
+    };
+    const Case cases[] = {
+        {SIGINT, "", false}, {SIGTERM, "", false}, {SIGHUP, "", false},
+        {SIGINT, "trap '' TERM", false}, {SIGTERM, "trap '' TERM", false}, {SIGHUP, "trap '' TERM", false},
+        {SIGINT, "", true}, {SIGHUP, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.signalNumber)) + (*c.prelude ? ", the engine ignores SIGTERM" : "") +
+                     (c.toTheGroup ? ", to the process group" : ""));
+        fs::remove(Ready());
+        fs::remove(Wav());
+        UseEngine(c.prelude);
+        RunOptions options = Options();
+        options.ownProcessGroup = true;
+        RunningProgram mowa(options);
+        const auto [engine, engineGroup] = WaitForEngine();
+        ASSERT_GT(engine, 0) << "the engine did not start";
+        EXPECT_EQ(engineGroup, mowa.Pid()) << "the engine left mowa's process group";
+        ASSERT_EQ(kill(c.toTheGroup ? -mowa.Pid() : mowa.Pid(), c.signalNumber), 0);
+        const ProcessResult run = mowa.Wait();
 
-            EXPECT_EQ(run.status, 128 + signalNumber) << run.err;
-            EXPECT_EQ(run.err, "");
-            EXPECT_TRUE(IsGone(engine)) << "the engine outlived mowa";
-            const std::string wav = ReadFile(Wav());
-            ASSERT_GE(wav.size(), 44u);
-            EXPECT_EQ(wav.size(), 44u + 2 * kSamples);
-            EXPECT_EQ(LittleEndian32(wav, 4), wav.size() - 8);
-            EXPECT_EQ(LittleEndian32(wav, 40), wav.size() - 44);
-        }
+        EXPECT_EQ(run.status, 128 + c.signalNumber) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_TRUE(IsGone(engine)) << "the engine outlived mowa";
+        const std::string wav = ReadFile(Wav());
+        ASSERT_GE(wav.size(), 44u);
+        EXPECT_EQ(wav.size(), 44u + 2 * kSamples);
+        EXPECT_EQ(LittleEndian32(wav, 4), wav.size() - 8);
+        EXPECT_EQ(LittleEndian32(wav, 40), wav.size() - 44);
     }
 }
 

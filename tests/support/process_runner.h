@@ -63,6 +63,9 @@ struct RunOptions {
     std::string inputPath;
     std::string outputPath;
     bool errorIntoOutput = false;
+    // The program leads a process group of its own, as a shell's job does, so that a signal
+    // can go to it and its children at once as a terminal sends one.
+    bool ownProcessGroup = false;
     std::vector<int> closed;
 };
 
@@ -113,7 +116,14 @@ public:
         // The child runs in the test's directory; chdir around the spawn, as tests run one per process.
         const std::filesystem::path here = std::filesystem::current_path();
         std::filesystem::current_path(options.workDir);
-        if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        if (options.ownProcessGroup) {
+            posix_spawnattr_setpgroup(&attributes, 0);
+            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        }
+        if (posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawnattr_destroy(&attributes);
         std::filesystem::current_path(here);
         posix_spawn_file_actions_destroy(&actions);
     }
