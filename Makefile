@@ -6,6 +6,8 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 PREFIX     ?= /usr/local
+# CMake's own makefiles run under this one: keep their directory changes out of the output.
+MAKEFLAGS  += --no-print-directory
 
 .PHONY: all deps build run test test-normal test-sanitize install package bench bench-speech fuzz clean
 
@@ -20,7 +22,9 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: deps build
+# Only the program: a first run need not wait for the tests and benchmarks.
+run: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target mowa
 	@$(BUILD)/mowa
 
 test: deps build test-normal test-sanitize

@@ -5,23 +5,14 @@
 
 #include "console/exit_status.h"
 #include "console/line_reader.h"
+#include "console/voice.h"
 #include "output/phoneme_file.h"
-#include "platform/console.h"
 #include "mbrplay/mbrplay.h"
+#include "platform/console.h"
 #include "platform/winapp.h"
 #include "text/sentence.h"
 
 namespace {
-
-constexpr const char* kVoice = "pl1";
-
-constexpr int kErrorTextSize = 200;
-
-std::string LastPlayerError() {
-    char text[kErrorTextSize];
-    MBR_LastError(text, kErrorTextSize);
-    return text;
-}
 
 void PrintBanner() {
     ConsoleLine("+------------------------------------------+");

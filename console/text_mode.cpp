@@ -14,6 +14,7 @@
 #include "console/exit_status.h"
 #include "console/text_input.h"
 #include "console/text_pieces.h"
+#include "console/voice.h"
 #include "mbrplay/mbrplay.h"
 #include "output/phoneme_file.h"
 #include "platform/console.h"
@@ -21,15 +22,6 @@
 #include "text/sentence.h"
 
 namespace {
-
-constexpr const char* kVoice = "pl1";
-constexpr int kErrorTextSize = 200;
-
-std::string LastPlayerError() {
-    char text[kErrorTextSize];
-    MBR_LastError(text, kErrorTextSize);
-    return text;
-}
 
 // Console text goes nowhere while it lives (the front end announces its stages there).
 class ConsoleSilenced {
