@@ -51,7 +51,12 @@ WavWriter::WavWriter(std::string description, std::uint32_t sampleRate, std::FIL
     if (!file_) Fail(errno);
     buffer_.reset(new char[kWriteBlockBytes]);  // left uninitialised: a short file touches only its part
     if (std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kWriteBlockBytes) != 0) Fail(errno);
-    seekable_ = lseek(fileno(file_.get()), 0, SEEK_CUR) >= 0;
+    // Standard output may already hold bytes before the WAV, or append to a file, where every
+    // write lands at the end and the header cannot be completed in place.
+    const int fd = fileno(file_.get());
+    headerOffset_ = lseek(fd, 0, SEEK_CUR);
+    const int flags = fcntl(fd, F_GETFL);
+    seekable_ = headerOffset_ >= 0 && flags >= 0 && (flags & O_APPEND) == 0;
     WriteHeader(seekable_ ? 0 : kUnknownDataBytes);
 }
 
@@ -106,7 +111,7 @@ void WavWriter::Write(const std::int16_t* samples, std::size_t count) {
 void WavWriter::Finish() {
     if (!file_) return;
     if (seekable_) {
-        if (std::fseek(file_.get(), 0, SEEK_SET) != 0) Fail(errno);
+        if (fseeko(file_.get(), headerOffset_, SEEK_SET) != 0) Fail(errno);
         WriteHeader(dataBytes_);
     }
     // fclose reports the errors of the last buffered writes, such as a full disk.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -11,8 +13,9 @@ namespace mbrplay {
 
 // Writes a 16-bit mono PCM WAV file. Its sizes are known only at the end, so the header is
 // written with zero sizes first and completed by Finish; a file left unfinished stays
-// recognisably incomplete. A target that cannot seek (a pipe, a FIFO, a terminal) gets the
-// customary placeholder sizes instead, which readers of a stream take as "up to the end".
+// recognisably incomplete. A target that cannot seek (a pipe, a FIFO, a terminal, a file open
+// for appending) gets the customary placeholder sizes instead, which readers of a stream take
+// as "up to the end".
 class WavWriter final : public SampleSink {
 public:
     WavWriter(std::string path, std::uint32_t sampleRate);
@@ -39,6 +42,7 @@ private:
     std::unique_ptr<char[]> buffer_;  // the file's, so it outlives the file
     std::unique_ptr<std::FILE, FileCloser> file_;
     std::uint32_t dataBytes_ = 0;
+    off_t headerOffset_ = 0;
     bool seekable_ = true;
 };
 

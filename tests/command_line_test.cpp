@@ -273,6 +273,24 @@ TEST_F(CommandLineSpeech, AWavStreamsIntoAPipe) {
     EXPECT_EQ(Samples(piped), Samples(file)) << "nothing but the WAV goes to standard output";
 }
 
+// Standard output that already holds bytes keeps them: the WAV follows, its header completed
+// where it was written, or with the stream's placeholder sizes where every write appends.
+TEST_F(CommandLineSpeech, AWavOnStandardOutputFollowsWhatTheFileHeld) {
+    const std::string file = Wav({"Kot pije."});
+    ASSERT_GT(file.size(), 44u);
+    std::string streamed = file;
+    streamed.replace(4, 4, std::string("\x24\xF0\xFF\x7F", 4));
+    streamed.replace(40, 4, std::string("\x00\xF0\xFF\x7F", 4));
+    for (const bool append : {false, true}) {
+        const fs::path out = Path(append ? "appended.wav" : "after.wav");
+        const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (append ? O_APPEND : 0), 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(write(fd, "HEAD", 4), 4);
+        ASSERT_EQ(ExitStatus(Start(dir, {"-w", "-", "Kot pije."}, fd, OpenNull())), 0);
+        EXPECT_TRUE(ReadFile(out) == "HEAD" + (append ? streamed : file)) << out;
+    }
+}
+
 TEST_F(CommandLineSpeech, AListingThatCannotBeWrittenIsStatus4) {
     int errors[2];
     ASSERT_EQ(pipe2(errors, O_CLOEXEC), 0);
