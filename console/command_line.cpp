@@ -39,8 +39,9 @@ constexpr const char* kHelp =
     "  mowa -w rozdzial.wav -f rozdzial.txt\n"
     "  printf '%s' \"$TEXT\" | mowa -q --rate 150 -f -\n"
     "\n"
-    "Exit status: 0 spoken, 2 phoneme file not written, 3 not spoken, 4 text not read or\n"
-    "standard output not written, 64 usage error, 255 voice or engine missing.\n";
+    "Exit status: 0 spoken, 1 out of memory, 2 phoneme file not written, 3 not spoken,\n"
+    "4 text not read or standard output not written, 64 usage error, 255 voice or\n"
+    "engine missing.\n";
 
 // Long options without a short form.
 enum : int { kRate = 256, kPitch, kVolume, kPho, kList };

@@ -104,4 +104,32 @@ TEST(ManualPage, ListsEveryExitStatusTheHelpNames) {
     EXPECT_GE(named, 2);
 }
 
+// Each status alone: ".B 129, 130, 143" and "| 129, 130, 143 |" name three.
+std::set<std::string> Statuses(const std::string& list) {
+    std::set<std::string> statuses;
+    std::istringstream numbers(list);
+    for (std::string number; std::getline(numbers, number, ',');) {
+        statuses.insert(number.substr(number.find_first_not_of(' ')));
+    }
+    return statuses;
+}
+
+TEST(ManualPage, ListsTheExitStatusesOfTheReadme) {
+    std::set<std::string> page;
+    for (const std::string& tag : Tags(ReadFile(kPage), "EXIT STATUS")) {
+        ASSERT_EQ(tag.rfind(".B ", 0), 0u) << tag;
+        for (const std::string& status : Statuses(tag.substr(3))) page.insert(status);
+    }
+    std::set<std::string> readme;
+    std::istringstream lines(ReadFile(fs::path(MOWA_SOURCE_DIR) / "README.md"));
+    bool inTable = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("## ", 0) == 0) inTable = line == "## Exit status";
+        if (!inTable || line.rfind("| ", 0) != 0 || line.find_first_of("0123456789") != 2) continue;
+        for (const std::string& status : Statuses(line.substr(2, line.find(" |", 2) - 2))) readme.insert(status);
+    }
+    EXPECT_GE(readme.size(), 2u);
+    EXPECT_EQ(page, readme);
+}
+
 }  // namespace
