@@ -113,10 +113,6 @@ char32_t Cp852ToUnicode(unsigned char byte) { return byte < 0x80 ? byte : kUpper
 
 bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
 
-bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 const uint8_t* Units(std::string_view text) { return reinterpret_cast<const uint8_t*>(text.data()); }
 
 bool IsWellFormedUtf8(std::string_view text) { return u8_check(Units(text), text.size()) == nullptr; }
@@ -137,6 +133,10 @@ std::string ComposeUtf8(std::string_view utf8) {
 }  // namespace
 
 unsigned char LowerCaseByte(unsigned char byte) { return kLowerCase[byte]; }
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 std::optional<unsigned char> UnicodeToCp852(char32_t character) {
     if (character < 0x80) return static_cast<unsigned char>(character);

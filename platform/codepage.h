@@ -21,6 +21,9 @@ std::optional<std::string> Utf8ToCp852(std::string_view utf8, char missing);
 // Encodes 852 bytes as UTF-8.
 std::string Cp852ToUtf8(std::string_view bytes);
 
+// Whether every byte is below 128, which both encodings spell alike.
+bool IsAscii(std::string_view text);
+
 // Text as a person typed or saved it, in 852 bytes ready for the sentence.
 struct Cp852Text {
     std::string bytes;

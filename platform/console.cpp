@@ -2,7 +2,6 @@
 
 #include <langinfo.h>
 
-#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -10,10 +9,6 @@
 #include "platform/codepage.h"
 
 namespace {
-
-bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // The stream console text goes to; ConsoleSink changes it for its lifetime.
 std::ostream*& CurrentSink() {
