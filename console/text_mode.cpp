@@ -94,7 +94,7 @@ public:
     SpokenText(TextPieces& pieces, const TextModeOptions& options, PhonemeFileOut* phonemeFile, Progress* progress)
         : pieces_(pieces), options_(options), phonemeFile_(phonemeFile), progress_(progress) {}
 
-    // Asked for the next piece, the engine has taken all before it: those count as done.
+    // Asked for the next piece, the engine's pipe has taken all before it: those count as done.
     std::string NextPiece() override {
         if (progress_) progress_->Show(done_);
         // Once the listing cannot go out, the rest of the text is not spoken; the program's end

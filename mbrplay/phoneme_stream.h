@@ -11,9 +11,9 @@ namespace mbrplay {
 class PhonemeSource {
 public:
     virtual ~PhonemeSource() = default;
-    // The next piece; an empty one ends the stream. Asked for only once the engine has taken
-    // all of the pieces before, so the pipe's back-pressure keeps the caller at most one
-    // piece ahead of the speech.
+    // The next piece; an empty one ends the stream. Asked for only once the engine's input
+    // pipe has taken all of the pieces before, so its back-pressure keeps the caller no more
+    // than a pipe's worth of phoneme text (64 KiB) ahead of the engine.
     virtual std::string NextPiece() = 0;
 };
 
