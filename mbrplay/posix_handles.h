@@ -24,7 +24,6 @@ public:
     ~UniqueFd() { Reset(); }
 
     int Get() const noexcept { return fd_; }
-    bool IsOpen() const noexcept { return fd_ >= 0; }
     int Release() noexcept {
         const int fd = fd_;
         fd_ = -1;
