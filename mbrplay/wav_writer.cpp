@@ -42,7 +42,12 @@ WavWriter::WavWriter(std::string path, std::uint32_t sampleRate)
 WavWriter WavWriter::ToStandardOutput(std::uint32_t sampleRate) {
     const int fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
     std::FILE* file = fd < 0 ? nullptr : fdopen(fd, "wb");
-    if (fd >= 0 && !file) close(fd);
+    if (fd >= 0 && !file) {
+        // fdopen refuses a descriptor open only for reading, which a write would call EBADF.
+        const int error = errno == EINVAL ? EBADF : errno;
+        close(fd);
+        errno = error;
+    }
     return WavWriter("the WAV stream on standard output", sampleRate, file);
 }
 

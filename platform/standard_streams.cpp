@@ -11,10 +11,12 @@ namespace {
 std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
 
 // Opens /dev/null as descriptor `fd` when the process has none of that number; true if it did.
-// Descriptors below `fd` are open by then, so the lowest free number is `fd` itself.
+// Descriptors below `fd` are open by then, so the lowest free number is `fd` itself. It is open
+// for the other direction only, so reading standard input or writing standard output or error
+// fails with EBADF, as on the missing descriptor, and only when it is tried.
 bool HoldIfMissing(int fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;
-    const int held = open("/dev/null", O_RDWR);
+    const int held = open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
     if (held == fd) return true;
     if (held >= 0) close(held);
     return false;
@@ -23,7 +25,6 @@ bool HoldIfMissing(int fd) {
 }  // namespace
 
 FdInputBuffer::int_type FdInputBuffer::underflow() {
-    if (m_error) throw std::system_error(m_error);
     ssize_t got;
     while ((got = read(m_fd, m_bytes.data(), m_bytes.size())) < 0 && errno == EINTR) {
     }
@@ -33,7 +34,7 @@ FdInputBuffer::int_type FdInputBuffer::underflow() {
     return traits_type::to_int_type(m_bytes[0]);
 }
 
-FdOutputBuffer::FdOutputBuffer(int fd, std::error_code error) : m_fd(fd), m_error(error) {
+FdOutputBuffer::FdOutputBuffer(int fd) : m_fd(fd) {
     setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
 }
 
@@ -71,12 +72,7 @@ HeldDescriptors::~HeldDescriptors() {
     }
 }
 
-std::error_code HeldDescriptors::ErrorOf(int fd) const {
-    return m_held[fd] ? std::error_code(EBADF, std::generic_category()) : std::error_code();
-}
-
-StandardStreams::StandardStreams()
-    : m_input(STDIN_FILENO, m_held.ErrorOf(STDIN_FILENO)), m_output(STDOUT_FILENO, m_held.ErrorOf(STDOUT_FILENO)) {
+StandardStreams::StandardStreams() : m_input(STDIN_FILENO), m_output(STDOUT_FILENO) {
     m_oldInput = std::cin.rdbuf(&m_input);
     m_oldOutput = std::cout.rdbuf(&m_output);
 }

@@ -13,27 +13,24 @@
 constexpr std::size_t kStandardBufferBytes = 64 * 1024;
 
 // Reads a file descriptor. A read error (not the end of input) throws std::system_error, which
-// reaches whoever reads the buffer itself (an istream would only set badbit). A buffer made with
-// an error throws it at the first read.
+// reaches whoever reads the buffer itself (an istream would only set badbit).
 class FdInputBuffer : public std::streambuf {
 public:
-    explicit FdInputBuffer(int fd, std::error_code error = {}) : m_fd(fd), m_error(error) {}
+    explicit FdInputBuffer(int fd) : m_fd(fd) {}
 
 protected:
     int_type underflow() override;
 
 private:
     int m_fd;
-    std::error_code m_error;
     std::vector<char> m_bytes = std::vector<char>(kStandardBufferBytes);
 };
 
 // Writes a file descriptor when it is full or flushed. The first write error is kept, and what
-// follows it is dropped; the stream using the buffer then goes bad. A buffer made with an error
-// writes nothing.
+// follows it is dropped; the stream using the buffer then goes bad.
 class FdOutputBuffer : public std::streambuf {
 public:
-    explicit FdOutputBuffer(int fd, std::error_code error = {});
+    explicit FdOutputBuffer(int fd);
     std::error_code Error() const { return m_error; }
 
 protected:
@@ -48,16 +45,14 @@ private:
     std::vector<char> m_bytes = std::vector<char>(kStandardBufferBytes);
 };
 
-// Descriptors 0-2 that the process was started without, held open on /dev/null while this lives.
+// Descriptors 0-2 that the process was started without, held open on /dev/null while this
+// lives, in the direction that makes their use fail with EBADF.
 class HeldDescriptors {
 public:
     HeldDescriptors();
     HeldDescriptors(const HeldDescriptors&) = delete;
     HeldDescriptors& operator=(const HeldDescriptors&) = delete;
     ~HeldDescriptors();
-
-    // The error reading or writing descriptor `fd` gives: EBADF when it was missing, else none.
-    std::error_code ErrorOf(int fd) const;
 
 private:
     std::array<bool, 3> m_held{};

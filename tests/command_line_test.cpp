@@ -301,6 +301,29 @@ TEST_F(CommandLineSpeech, AListingThatCannotBeWrittenIsStatus4) {
     EXPECT_EQ(ExitStatus(pid), 4);
 }
 
+// Without standard output, only a run that has something for it fails.
+TEST_F(CommandLineSpeech, AMissingStandardOutputFailsOnlyWhatWritesThere) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"Kot pije."}, 0, ""},
+        {{"--list", "Kot pije."}, 4, "mowa: cannot write to standard output: Bad file descriptor\n"},
+        {{"-w", "-", "Kot pije."}, 3,
+         "mowa: cannot speak: cannot write the WAV stream on standard output: Bad file descriptor\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        RunOptions options = Options(dir, c.args);
+        options.closed = {1};
+        const ProcessResult run = RunProgram(options);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
 TEST_F(CommandLineSpeech, RateAndVolumeScaleTheSpeechAndPitchKeepsItsLength) {
     const std::string text = "Litwo! Ojczyzno moja! ty jestes jak zdrowie.";
     const std::vector<int16_t> plain = Samples(Wav({text}));

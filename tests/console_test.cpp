@@ -108,7 +108,7 @@ TEST(StandardOutputBuffer, KeepsTheFirstWriteError) {
     EXPECT_TRUE(out.bad());
     EXPECT_EQ(buffer.Error(), std::error_code(ENOSPC, std::generic_category()));
 
-    FdOutputBuffer missing(-1, std::error_code(EBADF, std::generic_category()));
+    FdOutputBuffer missing(-1);
     std::ostream nowhere(&missing);
     nowhere << "WORDS: 2\n" << std::flush;
     EXPECT_TRUE(nowhere.bad());
@@ -131,7 +131,7 @@ TEST(StandardInputBuffer, GivesTheLineOrItsReadError) {
     std::istream fromDirectory(&unreadable);
     EXPECT_EQ(ReadTypedLine(fromDirectory).readError, std::error_code(EISDIR, std::generic_category()));
 
-    FdInputBuffer missing(-1, std::error_code(EBADF, std::generic_category()));
+    FdInputBuffer missing(-1);
     std::istream fromNothing(&missing);
     EXPECT_EQ(ReadTypedLine(fromNothing).readError, std::error_code(EBADF, std::generic_category()));
 }
