@@ -152,10 +152,10 @@ TEST_F(HostileInput, AMissingVoiceOrEngineEndsAfterTheBannerNamesItsPackageAndTo
     const struct {
         const char* name;
         const char* setting;
-        const char* advice;
+        const char* advice;  // the engine's package ends the line, or the voice's would pass for it
     } cases[] = {
         {"no voice", "MBRPLAY_VOICE_PATH", "install the Debian package mbrola-pl1"},
-        {"no engine", "PATH", "install the Debian package mbrola"},
+        {"no engine", "PATH", "install the Debian package mbrola\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
