@@ -1,6 +1,7 @@
 #include "console/text_input.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +81,16 @@ std::size_t TextInput::Read(char* buffer, std::size_t size) {
         if (errno != EINTR) ThrowReadError(name_, errno);
     }
 }
+
+bool TextInput::WouldWait() const {
+    if (standardInput_ && standardInput_->in_avail() != 0) return false;
+    if (!standardInput_ && (fd_ < 0 || startOffset_ >= 0)) return false;
+    // Readable, at its end or failing: in each case a read answers at once.
+    pollfd watched{WaitFd(), POLLIN, 0};
+    return poll(&watched, 1, 0) == 0;
+}
+
+int TextInput::WaitFd() const { return standardInput_ ? STDIN_FILENO : fd_; }
 
 bool TextInput::CanRewind() const { return !standardInput_ && (fd_ < 0 || startOffset_ >= 0); }
 

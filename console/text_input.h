@@ -28,6 +28,11 @@ public:
 
     // Up to `size` bytes into `buffer`; 0 at the end. Throws TextReadError.
     std::size_t Read(char* buffer, std::size_t size);
+    // Whether Read would wait for the text to come: standard input or a pipe with nothing in
+    // it yet. Words and regular files never wait.
+    bool WouldWait() const;
+    // What to wait on when Read would wait: readable once the text comes.
+    int WaitFd() const;
     // Whether the text can be read again from its start (words, a regular file named), and
     // doing so.
     bool CanRewind() const;

@@ -95,17 +95,18 @@ public:
         : pieces_(pieces), options_(options), phonemeFile_(phonemeFile), progress_(progress) {}
 
     // Asked for the next piece, the engine's pipe has taken all before it: those count as done.
-    std::string NextPiece() override {
+    std::optional<std::string> NextPiece() override {
         if (progress_) progress_->Show(done_);
         // Once the listing cannot go out, the rest of the text is not spoken; the program's end
         // reports the error.
-        if (options_.list && !Console()) return {};
+        if (options_.list && !Console()) return std::string();
         std::optional<std::string> piece = pieces_.Next();
+        if (pieces_.Waiting()) return std::nullopt;
         WarnOfEncoding();
         // A text without a sentence is spoken as the dialogue speaks an empty line: a moment of
         // silence, so that a WAV is still made.
         if (!piece && done_ == 0) piece.emplace();
-        if (!piece) return {};
+        if (!piece) return std::string();
         const CSentence sentence{CString(*piece)};
         if (options_.list) sentence.PrintPhones();
         std::string text = sentence.PhonemeText();
@@ -113,6 +114,7 @@ public:
         ++done_;
         return text;
     }
+    int WaitFd() const override { return pieces_.WaitFd(); }
 
 private:
     // Once for the text, as the dialogue warns of a line.

@@ -11,12 +11,16 @@ constexpr std::size_t kReadBytes = 16384;
 }  // namespace
 
 std::optional<std::string> TextPieces::Next() {
+    waiting_ = false;
     while (pieces_.empty()) {
         if (sentenceAt_ < sentences_.size()) {
             const Cp852Text sentence = TypedTextToCp852(sentences_[sentenceAt_++]);
             notUtf8_ = notUtf8_ || sentence.notUtf8;
             for (std::string& piece : CutAtSpaces(sentence.bytes, kMaxLineBytes)) pieces_.push_back(std::move(piece));
         } else if (ended_) {
+            return std::nullopt;
+        } else if (input_.WouldWait()) {
+            waiting_ = true;
             return std::nullopt;
         } else {
             ReadMore();

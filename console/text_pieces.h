@@ -16,8 +16,11 @@ public:
     explicit TextPieces(TextInput& input) : input_(input) {}
 
     // The next piece (code page 852, at most kMaxLineBytes), or nothing at the end of the text.
-    // Throws TextReadError.
+    // Never waits for text that is still coming: then it gives nothing with Waiting() true,
+    // and is asked again once the input's WaitFd() is readable. Throws TextReadError.
     std::optional<std::string> Next();
+    bool Waiting() const { return waiting_; }
+    int WaitFd() const { return input_.WaitFd(); }
     // Whether a sentence taken so far was not well-formed UTF-8 and was read as 852 bytes.
     bool NotUtf8() const { return notUtf8_; }
 
@@ -30,5 +33,6 @@ private:
     std::size_t sentenceAt_ = 0;
     std::deque<std::string> pieces_;
     bool ended_ = false;
+    bool waiting_ = false;
     bool notUtf8_ = false;
 };

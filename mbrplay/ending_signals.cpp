@@ -43,12 +43,4 @@ bool EndingSignals::Waiting() const noexcept {
     return fd_ >= 0 && poll(&watched, 1, 0) == 1;
 }
 
-EndingSignals::Paused::Paused(const EndingSignals& signals) noexcept : signals_(signals) {
-    if (signals_.masked_) pthread_sigmask(SIG_SETMASK, &signals_.previousMask_, &heldMask_);
-}
-
-EndingSignals::Paused::~Paused() {
-    if (signals_.masked_) pthread_sigmask(SIG_SETMASK, &heldMask_, nullptr);
-}
-
 }  // namespace mbrplay

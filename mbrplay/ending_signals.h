@@ -25,21 +25,6 @@ public:
     // Whether a signal waits, without taking it.
     bool Waiting() const noexcept;
 
-    // Lets the signals do as they would while it lives, for a call that may block on
-    // something only its caller knows (such as reading a terminal), which a held-back Ctrl-C
-    // could not end. See to waiting signals first: one still waiting arrives at once.
-    class Paused {
-    public:
-        explicit Paused(const EndingSignals& signals) noexcept;
-        ~Paused();
-        Paused(const Paused&) = delete;
-        Paused& operator=(const Paused&) = delete;
-
-    private:
-        const EndingSignals& signals_;
-        sigset_t heldMask_;
-    };
-
 private:
     sigset_t previousMask_;
     bool masked_ = false;

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -247,7 +248,7 @@ Pipe MakeAudioPipe() {
 class OnePiece final : public PhonemeSource {
 public:
     explicit OnePiece(std::string text) : text_(std::move(text)) {}
-    std::string NextPiece() override { return std::exchange(text_, std::string()); }
+    std::optional<std::string> NextPiece() override { return std::exchange(text_, std::string()); }
 
 private:
     std::string text_;
@@ -258,11 +259,12 @@ private:
 class FlushedPieces final : public PhonemeSource {
 public:
     explicit FlushedPieces(PhonemeSource& pieces) : pieces_(pieces) {}
-    std::string NextPiece() override {
-        std::string piece = pieces_.NextPiece();
-        if (!piece.empty()) piece += "#\n";
+    std::optional<std::string> NextPiece() override {
+        std::optional<std::string> piece = pieces_.NextPiece();
+        if (piece && !piece->empty()) *piece += "#\n";
         return piece;
     }
+    int WaitFd() const override { return pieces_.WaitFd(); }
 
 private:
     PhonemeSource& pieces_;
@@ -297,6 +299,7 @@ public:
                 throw std::system_error(errno, std::generic_category(), "cannot wait for the speech engine");
             }
             if (watched_[kPhonemes].revents != 0) SendPhonemes();
+            if (watched_[kText].fd >= 0 && watched_[kText].revents != 0 && TakePiece()) SendPhonemes();
             if (watched_[kAudio].revents != 0 || gatheringAudio_) TakeAudio();
             if (watched_[kMessages].revents != 0) TakeMessages();
             if (watched_[kSignals].revents != 0) SeeToSignals();
@@ -311,7 +314,7 @@ public:
     }
 
 private:
-    enum Stream { kAudio, kMessages, kPhonemes, kSignals };
+    enum Stream { kAudio, kMessages, kPhonemes, kSignals, kText };
 
     bool Feeding() const { return run_.phonemes != nullptr; }
 
@@ -346,18 +349,34 @@ private:
     // The next piece is asked for only when the pipe has room again, so a fast source waits
     // for the engine instead of piling up text.
     void SendPhonemes() {
+        // While the source waits for its text the pipe is watched only for its end: the engine
+        // stopped reading, and its exit status will tell why.
+        if (watched_[kText].fd >= 0) {
+            watched_[kText].fd = -1;
+            return StopWatching(kPhonemes, phonemes_.writeEnd);
+        }
         if (pieceSent_ == piece_.size()) {
             // A waiting signal is seen to in its turn, once the audio already sent is taken.
-            if (signals_.Waiting()) return;
-            const EndingSignals::Paused paused(signals_);
-            piece_ = run_.phonemes->NextPiece();
-            pieceSent_ = 0;
-            if (piece_.empty()) return StopWatching(kPhonemes, phonemes_.writeEnd);
+            if (signals_.Waiting() || !TakePiece()) return;
         }
         const ssize_t sent = write(phonemes_.writeEnd.Get(), piece_.data() + pieceSent_, piece_.size() - pieceSent_);
         if (sent > 0) pieceSent_ += static_cast<std::size_t>(sent);
         // EPIPE: the engine stopped reading; its exit status will tell why.
         if (sent < 0 && errno != EINTR && errno != EAGAIN) StopWatching(kPhonemes, phonemes_.writeEnd);
+    }
+
+    // Whether there is a piece to send. A source waiting for its text is watched for it
+    // instead of the pipe, which would otherwise wake the loop at once.
+    bool TakePiece() {
+        std::optional<std::string> piece = run_.phonemes->NextPiece();
+        const bool waiting = !piece;
+        watched_[kText].fd = waiting ? run_.phonemes->WaitFd() : -1;
+        watched_[kPhonemes].events = waiting ? 0 : POLLOUT;
+        if (waiting) return false;
+        piece_ = std::move(*piece);
+        pieceSent_ = 0;
+        if (piece_.empty()) StopWatching(kPhonemes, phonemes_.writeEnd);
+        return !piece_.empty();
     }
 
     // Takes all the audio the pipe holds, up to a turn's worth, a pipe buffer at a time: the
@@ -481,10 +500,11 @@ private:
     std::size_t pieceSent_ = 0;
     std::size_t samplesTaken_ = 0;
     std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(65536);
-    std::array<pollfd, 4> watched_ = {{{audio_.readEnd.Get(), POLLIN, 0},
+    std::array<pollfd, 5> watched_ = {{{audio_.readEnd.Get(), POLLIN, 0},
                                        {messages_.readEnd.Get(), POLLIN, 0},
                                        {phonemes_.writeEnd.Get(), POLLOUT, 0},
-                                       {signals_.Fd(), POLLIN, 0}}};
+                                       {signals_.Fd(), POLLIN, 0},
+                                       {-1, POLLIN, 0}}};  // the source's text, while it waits
 };
 
 // Speaks `run`. A signal that would end the program stops the speech, and is raised again as

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // Speaking a long text through one run of the engine, for callers in C++. The dialogue's C
@@ -14,7 +15,13 @@ public:
     // The next piece; an empty one ends the stream. Asked for only once the engine's input
     // pipe has taken all of the pieces before, so its back-pressure keeps the caller no more
     // than a pipe's worth of phoneme text (64 KiB) ahead of the engine.
-    virtual std::string NextPiece() = 0;
+    //
+    // A source whose text is still coming (a pipe, a terminal) must not wait for it here: it
+    // answers nothing instead, and is asked again once WaitFd() is readable. Meanwhile the
+    // speech of the pieces before goes on, and a signal that ends the program is seen to.
+    virtual std::optional<std::string> NextPiece() = 0;
+    // What the source waits for after answering nothing.
+    virtual int WaitFd() const { return -1; }
 };
 
 struct StreamSettings {

@@ -1,11 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/process_runner.h"
@@ -258,6 +263,31 @@ int ExitStatus(pid_t pid) {
 }
 
 int OpenNull() { return open("/dev/null", O_WRONLY | O_CLOEXEC); }
+
+// Text that comes slowly, as typed into a pipe: each sentence is spoken while the next has not
+// come yet, not held back until it does.
+TEST_F(CommandLineSpeech, ASentenceIsSpokenBeforeTheNextOneComes) {
+    const fs::path text = Path("text.fifo");
+    ASSERT_EQ(mkfifo(text.c_str(), 0600), 0);
+    const fs::path wav = Path("speech.wav");
+    RunningProgram mowa(Options(dir, {"-w", wav.string(), "-f", text.string()}));
+    {
+        const Descriptor writer(open(text.c_str(), O_WRONLY | O_CLOEXEC));
+        ASSERT_GE(writer.get(), 0);
+        // Some seconds of speech, more than the WAV writer keeps back.
+        const std::string first = u8"Litwo, ojczyzno moja, ty jesteś jak zdrowie, ile cię trzeba cenić, ten tylko się dowie, kto cię stracił.\n";
+        ASSERT_EQ(write(writer.get(), first.data(), first.size()), static_cast<ssize_t>(first.size()));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((!fs::exists(wav) || fs::file_size(wav) < 44 + 65536) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(fs::exists(wav) && fs::file_size(wav) >= 44 + 65536) << "the first sentence waited for the second";
+        const std::string second = "Pies je.\n";
+        ASSERT_EQ(write(writer.get(), second.data(), second.size()), static_cast<ssize_t>(second.size()));
+    }
+    const ProcessResult run = mowa.Wait();
+    EXPECT_EQ(run.status, 0) << run.err;
+}
 
 TEST_F(CommandLineSpeech, AWavStreamsIntoAPipe) {
     const std::string file = Wav({"Kot pije mleko. Pies je?"});

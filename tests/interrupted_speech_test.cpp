@@ -122,29 +122,35 @@ TEST_F(InterruptedSpeech, EndsByTheSignalAfterStoppingTheEngineAndCompletingTheW
     }
 }
 
-// The text mode waits for more text between sentences; a signal then still ends it.
+// The text mode waits for more text between sentences; a signal then still ends it, and the
+// speech so far is kept.
 TEST_F(InterruptedSpeech, EndsByTheSignalWhileWaitingForMoreText) {
     const fs::path text = dir.path() / "text.fifo";
     ASSERT_EQ(mkfifo(text.c_str(), 0600), 0);
     // Held open for writing, so that the reader never sees the end of the text.
-    const int writer = open(text.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(writer, 0);
-    const std::string sentence = "Kot pije.\n";
-    ASSERT_EQ(write(writer, sentence.data(), sentence.size()), static_cast<ssize_t>(sentence.size()));
+    const Descriptor writer(open(text.c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_GE(writer.get(), 0);
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(signalNumber));
+        fs::remove(Wav());
+        const std::string sentence = "Kot pije.\n";
+        ASSERT_EQ(write(writer.get(), sentence.data(), sentence.size()), static_cast<ssize_t>(sentence.size()));
         RunOptions options = Options();
         options.set.erase("PATH");
         options.args = {"-q", "-w", Wav().string(), "-f", text.string()};
         RunningProgram mowa(options);
-        const timespec settle{0, 300000000};
+        const timespec settle{1, 0};
         nanosleep(&settle, nullptr);
         ASSERT_EQ(kill(mowa.Pid(), signalNumber), 0);
         const std::optional<ProcessResult> run = mowa.WaitFor(std::chrono::seconds(10));
         ASSERT_TRUE(run) << "mowa did not end";
         EXPECT_EQ(run->status, 128 + signalNumber) << run->err;
+        // What was spoken before the signal is kept, in a whole WAV.
+        const std::string wav = ReadFile(Wav());
+        ASSERT_GT(wav.size(), 44u);
+        EXPECT_EQ(LittleEndian32(wav, 4), wav.size() - 8);
+        EXPECT_EQ(LittleEndian32(wav, 40), wav.size() - 44);
     }
-    close(writer);
 }
 
 TEST_F(InterruptedSpeech, AParentIgnoringChildSignalsDoesNotHideTheEnginesEnd) {

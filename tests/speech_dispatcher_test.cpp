@@ -42,21 +42,6 @@ struct ProcessInfo {
     char state;  // 'Z' for a zombie
 };
 
-// An open file descriptor, closed with this object.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // A process's stat line; "" once it is gone, which can happen between listing /proc and reading.
 std::string StatOf(const std::string& pid) {
     const Descriptor stat(open(("/proc/" + pid + "/stat").c_str(), O_RDONLY | O_CLOEXEC));
