@@ -2,6 +2,8 @@
 BUILD      ?= build
 SAN_BUILD  ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
+# Benchmarks build Release in a tree of their own, so the tests keep their build type.
+BENCH_BUILD ?= build-bench
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
@@ -47,15 +49,15 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 bench: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j $(JOBS) --target mowa_bench
-	$(BUILD)/mowa_bench
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target mowa_bench
+	$(BENCH_BUILD)/mowa_bench
 
 # Whole-process timing against the bare engine and eSpeak NG (hyperfine); prints a table.
 bench-speech: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
-	cmake --build $(BUILD) -j $(JOBS) --target mowa mowa_prose
-	scripts/bench-speech $(BUILD)
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target mowa mowa_prose
+	scripts/bench-speech $(BENCH_BUILD)
 
 # Each fuzzer runs FUZZ_SECONDS on its scratch corpus (the committed seeds plus what earlier runs
 # found); a crash, leak, timeout or sanitizer report fails the target and leaves the input in
@@ -79,4 +81,4 @@ fuzz: deps
 	$(call run_fuzzer,line,-max_len=40000)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
