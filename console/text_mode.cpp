@@ -47,8 +47,10 @@ public:
     PhonemeFileOut(const PhonemeFileOut&) = delete;
     PhonemeFileOut& operator=(const PhonemeFileOut&) = delete;
 
+    // Each sentence reaches the file as it is handed to the engine, so that a signal that ends
+    // the speech leaves the file with all that was spoken.
     void Write(const std::string& text) {
-        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size()) Fail(errno);
+        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) Fail(errno);
     }
     // Most write errors show only here, when the buffer reaches the file.
     void Close() {

@@ -123,7 +123,7 @@ TEST_F(InterruptedSpeech, EndsByTheSignalAfterStoppingTheEngineAndCompletingTheW
 }
 
 // The text mode waits for more text between sentences; a signal then still ends it, and the
-// speech so far is kept.
+// speech so far is kept, in the WAV and in the phoneme file.
 TEST_F(InterruptedSpeech, EndsByTheSignalWhileWaitingForMoreText) {
     const fs::path text = dir.path() / "text.fifo";
     ASSERT_EQ(mkfifo(text.c_str(), 0600), 0);
@@ -137,7 +137,8 @@ TEST_F(InterruptedSpeech, EndsByTheSignalWhileWaitingForMoreText) {
         ASSERT_EQ(write(writer.get(), sentence.data(), sentence.size()), static_cast<ssize_t>(sentence.size()));
         RunOptions options = Options();
         options.set.erase("PATH");
-        options.args = {"-q", "-w", Wav().string(), "-f", text.string()};
+        const fs::path pho = dir.path() / "text.pho";
+        options.args = {"-q", "-w", Wav().string(), "--pho", pho.string(), "-f", text.string()};
         RunningProgram mowa(options);
         const timespec settle{1, 0};
         nanosleep(&settle, nullptr);
@@ -150,6 +151,7 @@ TEST_F(InterruptedSpeech, EndsByTheSignalWhileWaitingForMoreText) {
         ASSERT_GT(wav.size(), 44u);
         EXPECT_EQ(LittleEndian32(wav, 4), wav.size() - 8);
         EXPECT_EQ(LittleEndian32(wav, 40), wav.size() - 44);
+        EXPECT_NE(ReadFile(pho).find("\nk 60 0 220\n"), std::string::npos) << "the spoken sentence left the phoneme file";
     }
 }
 
