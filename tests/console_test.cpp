@@ -63,27 +63,12 @@ TEST(Console, SinksNestAndPutBackTheOneTheyReplaced) {
     EXPECT_EQ(outer.Text(), "one\nthree\n");
 }
 
-// A descriptor of the test's own, closed when it goes.
-class Fd {
-public:
-    Fd(const char* path, int flags) : m_fd(open(path, flags | O_CLOEXEC, 0644)) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (m_fd >= 0) close(m_fd);
-    }
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 TEST(StandardOutputBuffer, WritesOnlyWhenFullOrFlushedAndLosesNothing) {
     const TempDir dir;
     const std::string path = (dir.path() / "out").string();
-    const Fd file(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-    ASSERT_GE(file.Get(), 0);
-    FdOutputBuffer buffer(file.Get());
+    const Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    ASSERT_GE(file.get(), 0);
+    FdOutputBuffer buffer(file.get());
     std::ostream out(&buffer);
 
     out << "WORDS: 2\n";
@@ -100,9 +85,9 @@ TEST(StandardOutputBuffer, WritesOnlyWhenFullOrFlushedAndLosesNothing) {
 }
 
 TEST(StandardOutputBuffer, KeepsTheFirstWriteError) {
-    const Fd full("/dev/full", O_WRONLY);
-    ASSERT_GE(full.Get(), 0);
-    FdOutputBuffer buffer(full.Get());
+    const Descriptor full(open("/dev/full", O_WRONLY | O_CLOEXEC));
+    ASSERT_GE(full.get(), 0);
+    FdOutputBuffer buffer(full.get());
     std::ostream out(&buffer);
     out << "WORDS: 2\n" << std::flush;
     EXPECT_TRUE(out.bad());
@@ -119,15 +104,15 @@ TEST(StandardInputBuffer, GivesTheLineOrItsReadError) {
     const TempDir dir;
     const std::string path = (dir.path() / "in").string();
     WriteFile(path, "Kot pije.\nmleko");
-    const Fd file(path.c_str(), O_RDONLY);
-    FdInputBuffer buffer(file.Get());
+    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FdInputBuffer buffer(file.get());
     std::istream in(&buffer);
     EXPECT_EQ(ReadTypedLine(in).bytes, "Kot pije.");
     EXPECT_EQ(ReadTypedLine(in).bytes, "mleko");
     EXPECT_FALSE(ReadTypedLine(in).readError);
 
-    const Fd directory(dir.path().c_str(), O_RDONLY);
-    FdInputBuffer unreadable(directory.Get());
+    const Descriptor directory(open(dir.path().c_str(), O_RDONLY | O_CLOEXEC));
+    FdInputBuffer unreadable(directory.get());
     std::istream fromDirectory(&unreadable);
     EXPECT_EQ(ReadTypedLine(fromDirectory).readError, std::error_code(EISDIR, std::generic_category()));
 
