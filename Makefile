@@ -11,7 +11,7 @@ PREFIX     ?= /usr/local
 # CMake's own makefiles run under this one: keep their directory changes out of the output.
 MAKEFLAGS  += --no-print-directory
 
-.PHONY: all deps build run test test-normal test-sanitize install package bench bench-speech fuzz clean
+.PHONY: all deps build run test test-normal test-sanitize install package check-package-install bench bench-speech fuzz clean
 
 all: build
 
@@ -47,6 +47,11 @@ install: build
 # The Debian package, as $(BUILD)/mowa_VERSION_ARCH.deb.
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# Installs the package machine-wide, runs it and removes it: only for a machine that may be
+# changed (make test looks at the package without installing it).
+check-package-install: build
+	scripts/check-package-install $(BUILD)
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)

@@ -438,6 +438,16 @@ TEST_F(CommandLineSpeech, FailuresOfPhonemeFileDeviceAndVoiceKeepTheirStatus) {
     EXPECT_FALSE(fs::exists(Path("no")));
 }
 
+// Whether this machine can open a pseudo-terminal (a chroot without /dev/pts cannot).
+bool TerminalsOpen() {
+    int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return false;
+    close(master);
+    close(slave);
+    return true;
+}
+
 // Standard error as a terminal: the progress line and its absence with -q.
 std::string ProgressOnTerminal(const TempDir& dir, std::vector<std::string> args) {
     int master = -1;
@@ -450,6 +460,7 @@ std::string ProgressOnTerminal(const TempDir& dir, std::vector<std::string> args
 }
 
 TEST_F(CommandLineSpeech, ProgressShowsOnATerminalUnlessQuiet) {
+    if (!TerminalsOpen()) GTEST_SKIP() << "no pseudo-terminal can be opened here (is /dev/pts mounted?)";
     WriteFile(Path("text.txt"), "Kot pije. Pies je.\n\nAla ma kota.");
     const std::string wav = Path("out.wav").string();
     EXPECT_EQ(ProgressOnTerminal(dir, {"-w", wav, "-f", Path("text.txt").string()}),

@@ -1,12 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <thread>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,9 +7,8 @@
 #include "tests/support/process_runner.h"
 #include "tests/support/test_files.h"
 
-// The install rules and the Debian package, used as a person would: make install into a
-// directory of the test's, and the package installed into this machine with apt-get, run from
-// where it went, and removed again.
+// The install rules and the Debian package, used as a person would, without changing the
+// machine: make install into a directory of the test's, and the package unpacked there.
 namespace {
 
 namespace fs = std::filesystem;
@@ -62,87 +54,14 @@ TEST(Install, PutsTheProgramItsManualPageAndTheModuleUnderThePrefix) {
     EXPECT_NE(readme.find("/etc/speech-dispatcher/modules/"), std::string::npos);
 }
 
-// Runs a command as root: directly when the test is root, else through sudo without a password.
-class AsRoot {
-public:
-    AsRoot() {
-        if (geteuid() == 0) return;
-        const fs::path sudo = FindOnPath("sudo");
-        if (!sudo.empty() && RunIn(sudo, {"-n", "true"}, "/").status == 0) prefix_ = {sudo.string(), "-n"};
-        else usable_ = false;
-    }
-    bool usable() const { return usable_; }
-
-    // apt-get with these arguments, bounded in time, never asking anything.
-    ProcessResult AptGet(const std::vector<std::string>& args, const fs::path& workDir) const {
-        RunOptions options;
-        options.program = FindOnPath("timeout").string();
-        options.args = {"100"};
-        options.args.insert(options.args.end(), prefix_.begin(), prefix_.end());
-        options.args.insert(options.args.end(), {"env", "DEBIAN_FRONTEND=noninteractive", "apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=60"});
-        options.args.insert(options.args.end(), args.begin(), args.end());
-        options.workDir = workDir;
-        return RunProgram(options);
-    }
-
-private:
-    std::vector<std::string> prefix_;
-    bool usable_ = true;
-};
-
-// Other checkouts on this machine may run this test at the same time: one at a time installs
-// and removes the package.
-class MachineLock {
-public:
-    MachineLock() : fd_(open("/tmp/mowa-package-test.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {}
-    MachineLock(const MachineLock&) = delete;
-    MachineLock& operator=(const MachineLock&) = delete;
-    ~MachineLock() {
-        if (fd_ >= 0) close(fd_);
-    }
-    bool Acquire(std::chrono::seconds limit) const {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        }
-        return fd_ >= 0;
-    }
-
-private:
-    int fd_;
-};
-
-bool PackageInstalled() {
-    return RunIn(FindOnPath("dpkg-query"), {"-W", "-f=${Status}", "mowa"}, "/").out == "install ok installed";
-}
-
-// Removes the package at the end of the test, however it ends.
-class InstalledPackage {
-public:
-    explicit InstalledPackage(const AsRoot& root) : root_(root) {}
-    InstalledPackage(const InstalledPackage&) = delete;
-    InstalledPackage& operator=(const InstalledPackage&) = delete;
-    ~InstalledPackage() {
-        if (PackageInstalled()) root_.AptGet({"remove", "mowa"}, "/");
-    }
-
-private:
-    const AsRoot& root_;
-};
-
-TEST(Package, InstallsWithAptRunsFromUsrBinAndIsRemoved) {
+// The package as it is built, looked at without installing it: its fields, its contents
+// unpacked into a directory of the test's and run from there, and whether apt could install it
+// here (a simulation, which changes nothing). `make check-package-install` installs it for real.
+TEST(Package, HoldsTheProgramAndItsFilesAndDependsOnWhatItNeeds) {
 #ifdef MOWA_SANITIZED
     GTEST_SKIP() << "the package is made from the normal build";
 #endif
-    const MachineLock lock;
-    ASSERT_TRUE(lock.Acquire(std::chrono::seconds(60))) << "another run of this test kept the package for a minute";
-    ASSERT_FALSE(PackageInstalled()) << "a mowa package is installed already; remove it (apt-get remove mowa) "
-                                        "so that this test can install and remove its own";
-    const AsRoot root;
-    ASSERT_TRUE(root.usable()) << "installing the package needs root or sudo without a password";
     const TempDir dir;
-
     const ProcessResult pack = RunIn(MOWA_CPACK_COMMAND, {"-G", "DEB", "--config", MOWA_BUILD_DIR "/CPackConfig.cmake",
                                                         "-B", dir.path().string()}, dir.path());
     ASSERT_EQ(pack.status, 0) << pack.out << pack.err;
@@ -168,30 +87,30 @@ TEST(Package, InstallsWithAptRunsFromUsrBinAndIsRemoved) {
     }
     for (const char* voiceOrEngine : {"Depends: mbrola, ", "mbrola-pl1"})
         EXPECT_NE(fields.out.find(voiceOrEngine), std::string::npos) << fields.out;
-    // The contents as listed, since a machine may be set to leave manual pages out on install.
-    const ProcessResult contents = RunIn(FindOnPath("dpkg-deb"), {"-c", deb.string()}, dir.path());
-    for (const char* file : {"./usr/bin/mowa", "./usr/share/man/man1/mowa.1.gz", "./usr/share/mowa/mowa-generic.conf",
-                             "./usr/share/mowa/README"})
-        EXPECT_NE(contents.out.find(std::string(" ") + file + "\n"), std::string::npos) << file << " is missing:\n" << contents.out;
 
-    {
-        const InstalledPackage removeAtTheEnd(root);
-        const ProcessResult install = root.AptGet({"install", "--no-install-recommends", deb.string()}, dir.path());
-        ASSERT_EQ(install.status, 0) << install.out << install.err;
-        ASSERT_TRUE(PackageInstalled());
+    const fs::path unpacked = dir.path() / "root";
+    const ProcessResult extract = RunIn(FindOnPath("dpkg-deb"), {"-x", deb.string(), unpacked.string()}, dir.path());
+    ASSERT_EQ(extract.status, 0) << extract.err;
+    for (const char* file : {"usr/bin/mowa", "usr/share/man/man1/mowa.1.gz", "usr/share/mowa/mowa-generic.conf",
+                             "usr/share/mowa/README"})
+        EXPECT_TRUE(fs::is_regular_file(unpacked / file)) << file << " is missing from the package";
+    EXPECT_EQ(ReadFile(unpacked / "usr/share/mowa/mowa-generic.conf"),
+              ReadFile(kSource / "speech-dispatcher" / "mowa-generic.conf"));
+    const ProcessResult version = RunIn(unpacked / "usr/bin/mowa", {"--version"}, dir.path());
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.out.rfind("mowa ", 0), 0u) << version.out;
+    const std::string spoken = Speak(unpacked / "usr/bin/mowa", dir.path());
+    EXPECT_GT(spoken.size(), 44u);
+    EXPECT_TRUE(spoken == Speak(MOWA_BINARY, dir.path())) << "the packaged program speaks otherwise";
 
-        const ProcessResult version = RunIn("/usr/bin/mowa", {"--version"}, dir.path());
-        EXPECT_EQ(version.status, 0) << version.err;
-        EXPECT_EQ(version.out.rfind("mowa ", 0), 0u) << version.out;
-        const std::string spoken = Speak("/usr/bin/mowa", dir.path());
-        EXPECT_GT(spoken.size(), 44u);
-        EXPECT_TRUE(spoken == Speak(MOWA_BINARY, dir.path())) << "the installed program speaks otherwise";
-
-        const ProcessResult remove = root.AptGet({"remove", "mowa"}, dir.path());
-        EXPECT_EQ(remove.status, 0) << remove.out << remove.err;
-    }
-    EXPECT_FALSE(PackageInstalled());
-    EXPECT_FALSE(fs::exists("/usr/bin/mowa"));
+    // apt resolves the dependencies against this machine's packages and lists what it would
+    // do; "Inst mowa" is its plan, unless the same package is installed already.
+    const ProcessResult simulated = RunIn(FindOnPath("apt-get"), {"install", "--simulate", "--no-install-recommends",
+                                                                 "-o", "Debug::NoLocking=1", deb.string()}, dir.path());
+    EXPECT_EQ(simulated.status, 0) << simulated.out << simulated.err;
+    EXPECT_TRUE(simulated.out.find("Inst mowa ") != std::string::npos ||
+                simulated.out.find("mowa is already the newest version") != std::string::npos)
+        << simulated.out << simulated.err;
 }
 
 }  // namespace
