@@ -1,5 +1,6 @@
 #include "platform/codepage.h"
 
+#include <unictype.h>
 #include <uninorm.h>
 #include <unistr.h>
 
@@ -130,6 +131,70 @@ std::string ComposeUtf8(std::string_view utf8) {
     return std::string(reinterpret_cast<const char*>(composed.get()), length);
 }
 
+// The letters that keep their diacritics: the Polish ones.
+constexpr char32_t kPolishLetters[] = {
+    U'ą', U'ć', U'ę', U'ł', U'ń', U'ó', U'ś', U'ź', U'ż', U'Ą', U'Ć', U'Ę', U'Ł', U'Ń', U'Ó', U'Ś', U'Ź', U'Ż',
+};
+
+// Letters whose reading is more than their base letter.
+struct Respelling {
+    char32_t character;
+    const char* cp852;
+};
+constexpr Respelling kRespellings[] = {
+    {U'ß', "ss"},
+    {U'ẞ', "SS"},
+};
+
+bool IsMark(char32_t character) { return uc_is_general_category(character, UC_CATEGORY_M); }
+
+// A letter with a diacritic Polish does not have, as its base letter by its canonical
+// decomposition (é is e, ǖ is u); any other character as it is.
+char32_t BaseLetter(char32_t character) {
+    if (!uc_is_alpha(character)) return character;
+    if (std::find(std::begin(kPolishLetters), std::end(kPolishLetters), character) != std::end(kPolishLetters)) {
+        return character;
+    }
+    ucs4_t parts[UC_DECOMPOSITION_MAX_LENGTH];
+    for (int count; (count = uc_canonical_decomposition(character, parts)) > 1;) {
+        if (!std::all_of(parts + 1, parts + count, IsMark)) break;
+        character = parts[0];
+    }
+    return character;
+}
+
+// The 852 spelling of one character of typed text, its Polish reading taken into account; a
+// character the code page lacks is a space.
+void AppendAsCp852(std::string& bytes, char32_t character) {
+    for (const Respelling& respelling : kRespellings) {
+        if (respelling.character == character) {
+            bytes += respelling.cp852;
+            return;
+        }
+    }
+    bytes += static_cast<char>(UnicodeToCp852(BaseLetter(character)).value_or(' '));
+}
+
+// Well-formed UTF-8 as 852 bytes.
+std::string TypedUtf8ToCp852(std::string_view utf8) {
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    while (!utf8.empty()) {
+        char32_t character = 0;
+        utf8.remove_prefix(DecodeUtf8(utf8, character));
+        AppendAsCp852(bytes, character);
+    }
+    return bytes;
+}
+
+// 852 bytes with the letters the code page holds read as in UTF-8.
+std::string TypedCp852(std::string_view cp852) {
+    std::string bytes;
+    bytes.reserve(cp852.size());
+    for (char byte : cp852) AppendAsCp852(bytes, Cp852ToUnicode(static_cast<unsigned char>(byte)));
+    return bytes;
+}
+
 }  // namespace
 
 unsigned char LowerCaseByte(unsigned char byte) { return kLowerCase[byte]; }
@@ -172,8 +237,9 @@ Cp852Text TypedTextToCp852(std::string_view raw) {
     if (IsAscii(text.bytes)) return text;
     if (!IsWellFormedUtf8(text.bytes)) {
         text.notUtf8 = true;
+        text.bytes = TypedCp852(text.bytes);
         return text;
     }
-    text.bytes = Utf8ToCp852(ComposeUtf8(text.bytes), ' ').value();
+    text.bytes = TypedUtf8ToCp852(ComposeUtf8(text.bytes));
     return text;
 }

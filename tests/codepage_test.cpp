@@ -42,12 +42,17 @@ TEST(TypedText, IsMendedIntoCp852) {
         {"UTF-8 becomes 852", u8"żółć", "\xBE\xA2\x88\x86", false},
         {"decomposed letters are composed", nfdLetters, Utf8ToCp852(nfcLetters, '?').value(), false},
         {"composed and decomposed mixed", u8"z\u0307o\u0301łć", "\xBE\xA2\x88\x86", false},
-        {"a mark that composes to a letter outside Polish", u8"a\u0308", "\x84", false},
+        {"a mark that composes to a letter outside Polish", u8"a\u0308", "a", false},
+        {"letters outside Polish are their base letters", u8"Müller Dvořák Ibáñez ÇÉ ǖ", "Muller Dvorak Ibanez CE u", false},
+        {"sharp s is ss", u8"Straße STRAẞE", "Strasse STRASSE", false},
+        {"a letter without a decomposition stays as 852 has it", u8"đø", "\xD0 ", false},
         {"a mark with no composed letter is a space", u8"q\u0301x", "q x", false},
         {"a character 852 lacks is a space", u8"1\u20AC2", "1 2", false},
         {"C1 controls are spaces", u8"a\u0085b\u009B", "a b ", false},
         {"852 bytes stay, flagged", "\xBE\xA2\x88\x86", "\xBE\xA2\x88\x86", true},
-        {"a stray byte in UTF-8: all taken as 852", u8"gęś \xFF", "g\xC4\x99\xC5\x9B \xFF", true},
+        {"852 letters outside Polish are their base letters", "\x81\x82\x87\xE1 \xA5\xBE", "uecss \xA5\xBE", true},
+        // The bytes of ę and ś read as 852 hold the letters Ö and Ť.
+        {"a stray byte in UTF-8: all taken as 852", u8"gęś \xFF", "g\xC4O\xC5T \xFF", true},
         {"control bytes go in 852 text too", "\xBE\x1B\xA2", "\xBE \xA2", true},
     };
     for (const TypedCase& c : cases) {

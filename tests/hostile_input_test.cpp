@@ -143,7 +143,8 @@ TEST_F(HostileInput, BinaryGarbageIsListedWrittenAndSpoken) {
         while (garbage.size() < size) garbage += alphabet[pick(random)];
         const ProcessResult run = Run(garbage);
         ExpectFullRun(run);
-        EXPECT_EQ(run.err, size > 3999 ? kCutWarning : "");
+        // 852's sharp s is read as ss, so a line of 3999 bytes may be longer once mended.
+        EXPECT_EQ(run.err, TypedTextToCp852(garbage).bytes.size() > 3999 ? kCutWarning : "");
     }
 }
 

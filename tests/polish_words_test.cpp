@@ -92,6 +92,10 @@ const Spoken kPolish[] = {
     {u8"czy", "tS I"},
     {u8"ręka", "r eN k a"},
     {u8"Kot pije.", "k o t | p i j e ."},
+    // A letter Polish does not have is its base letter.
+    {u8"Müller", "m u l l e r"},
+    {u8"Dvořák", "d v o r a k"},
+    {u8"Ibáñez", "i b a n e s"},
 };
 
 std::vector<std::string> Phonemes(const char* written) {
@@ -104,7 +108,7 @@ std::vector<std::string> Phonemes(const char* written) {
 TEST(PolishAsSpoken, WordsAndShortSentences) {
     for (const Spoken& spoken : kPolish) {
         const ConsoleCapture console;
-        auto sentence = SentenceProbe::AfterTranscribe(Utf8ToCp852(spoken.typed, '?').value());
+        auto sentence = SentenceProbe::AfterTranscribe(TypedTextToCp852(spoken.typed).bytes);
         EXPECT_EQ(SentenceProbe::Symbols(SentenceProbe::List(*sentence)), Phonemes(spoken.phonemes))
             << "typed \"" << spoken.typed << "\"";
     }
