@@ -136,7 +136,8 @@ constexpr char32_t kPolishLetters[] = {
     U'ą', U'ć', U'ę', U'ł', U'ń', U'ó', U'ś', U'ź', U'ż', U'Ą', U'Ć', U'Ę', U'Ł', U'Ń', U'Ó', U'Ś', U'Ź', U'Ż',
 };
 
-// Letters whose reading is more than their base letter.
+// Characters 852 lacks that typed text spells with others: sharp s, and the typographic marks
+// as the ASCII ones the sentence reads.
 struct Respelling {
     char32_t character;
     const char* cp852;
@@ -144,6 +145,18 @@ struct Respelling {
 constexpr Respelling kRespellings[] = {
     {U'ß', "ss"},
     {U'ẞ', "SS"},
+    {U'\u00A0', " "},    // no-break space
+    {U'\u2013', "-"},    // en dash
+    {U'\u2014', "-"},    // em dash
+    {U'\u2026', "..."},  // ellipsis
+    {U'\u201C', "\""},   // “
+    {U'\u201D', "\""},   // ”
+    {U'\u201E', "\""},   // „
+    {U'\u201F', "\""},   // ‟
+    {U'\u2018', "\""},   // ‘
+    {U'\u2019', "\""},   // ’
+    {U'\u201A', "\""},   // ‚
+    {U'\u201B', "\""},   // ‛
 };
 
 bool IsMark(char32_t character) { return uc_is_general_category(character, UC_CATEGORY_M); }

@@ -35,5 +35,7 @@ struct Cp852Text {
 // 127 is composed to NFC first, so that a letter typed as a base and combining marks is the one
 // letter 852 has, and then converted; a character 852 lacks becomes a space. Any other text is
 // taken as 852 bytes. In both, a letter with a diacritic Polish does not have is its base letter
-// (Müller is Muller, Dvořák Dvorak) and ß is ss; the Polish letters stay. Nothing is cut.
+// (Müller is Muller, Dvořák Dvorak) and ß is ss; the Polish letters stay. The en and em dash
+// are '-', the ellipsis "...", the typographic quotes '"' and the no-break space a space.
+// Nothing is cut.
 Cp852Text TypedTextToCp852(std::string_view raw);

@@ -45,6 +45,8 @@ TEST(TypedText, IsMendedIntoCp852) {
         {"a mark that composes to a letter outside Polish", u8"a\u0308", "a", false},
         {"letters outside Polish are their base letters", u8"Müller Dvořák Ibáñez ÇÉ ǖ", "Muller Dvorak Ibanez CE u", false},
         {"sharp s is ss", u8"Straße STRAẞE", "Strasse STRASSE", false},
+        {"typographic marks are the ASCII ones", u8"a – b — c… „d” “e” ‘f’ ‚g‛ ‟h\u00A0i",
+         "a - b - c... \"d\" \"e\" \"f\" \"g\" \"h i", false},
         {"a letter without a decomposition stays as 852 has it", u8"đø", "\xD0 ", false},
         {"a mark with no composed letter is a space", u8"q\u0301x", "q x", false},
         {"a character 852 lacks is a space", u8"1\u20AC2", "1 2", false},
@@ -52,7 +54,8 @@ TEST(TypedText, IsMendedIntoCp852) {
         {"852 bytes stay, flagged", "\xBE\xA2\x88\x86", "\xBE\xA2\x88\x86", true},
         {"852 letters outside Polish are their base letters", "\x81\x82\x87\xE1 \xA5\xBE", "uecss \xA5\xBE", true},
         // The bytes of ę and ś read as 852 hold the letters Ö and Ť.
-        {"a stray byte in UTF-8: all taken as 852", u8"gęś \xFF", "g\xC4O\xC5T \xFF", true},
+        {"a stray byte in UTF-8: all taken as 852", u8"gęś \xFE", "g\xC4O\xC5T \xFE", true},
+        {"852's no-break space is a space", "a\xFF" "b\xFF", "a b ", true},
         {"control bytes go in 852 text too", "\xBE\x1B\xA2", "\xBE \xA2", true},
     };
     for (const TypedCase& c : cases) {

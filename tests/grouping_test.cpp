@@ -82,8 +82,8 @@ TEST(PhraseGrouping, CutsPhrasesAtMarksAndPutsPausesInTheirPlace) {
         // A sentence-final mark anywhere after the first position: no empty phrase at the end,
         // even behind a comma.
         {"kot.pa,", "[(k o t)][(_)][(p a)][(,)]"},
-        // Other marks are ordinary phones of their phrase.
-        {"ko;ta-m", "[(k o)(; t a - m)]"},
+        // A semicolon comes to grouping as a comma, a hyphen inside a word as a space.
+        {"ko;ta-m", "[(k o)][(,)][(t a m)]"},
     };
     for (const ShapeCase& c : cases) EXPECT_EQ(ShapeOfText(c.text), c.shape) << "text \"" << c.text << "\"";
 }

@@ -82,7 +82,7 @@ const Spoken kPolish[] = {
     {u8"chleb, ser", "x l e p , | s e r"},
     {u8"jeż!", "j e S !"},
     {u8"ząb?", "z om p ?"},
-    {u8"krew; potem", "k r e f ; | p o t e m"},
+    {u8"krew; potem", "k r e f , | p o t e m"},
     {u8"Wróg, nie przyjaciel.", "v r u k , | n' e | p S I j a ts' e l ."},
     {u8"Co widzisz? Nic.", "ts o | v i dz' i S ? | n' i ts ."},
     // Sounds the rules already gave.
@@ -96,6 +96,12 @@ const Spoken kPolish[] = {
     {u8"Müller", "m u l l e r"},
     {u8"Dvořák", "d v o r a k"},
     {u8"Ibáñez", "i b a n e s"},
+    // A colon, a bracket and a dash between spaces are a comma; any other mark is a space.
+    {u8"Dobra – zgodził", "d o b r a | , | z g o dz' i w"},
+    {u8"Mówią: Obyś żył", "m u v j o~ , | o b I z' | Z I w"},
+    {u8"(tak)", ", t a k ,"},
+    {u8"Polsko-Japońskiej", "p o l s k o | j a p o n' s k j e j"},
+    {u8"„Tak” – rzekł", "| t a k | | , | Z e k w"},
 };
 
 std::vector<std::string> Phonemes(const char* written) {

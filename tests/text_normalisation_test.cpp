@@ -75,6 +75,39 @@ TEST(DigitExpansion, WritesOneWordPerDigit) {
     }
 }
 
+struct MarksCase {
+    const char* line;  // code page 852
+    const char* text;
+};
+
+// Only letters, spaces and . , ? ! reach the letter rules.
+TEST(UnspeakableMarks, BecomePausesOrSpaces) {
+    const MarksCase cases[] = {
+        {"Dobra - zgodzi\x88 si\xA9 troll.", "dobra , zgodzi\x88 si\xA9 troll."},
+        {"M\xA2wi\xA5: Oby\x98 \xBEy\x88", "m\xA2wi\xB9, oby\x98 \xBEy\x88"},
+        {"a;b(c)d", "a,b,c,d"},
+        // A dash is a pause with a space or the text's edge on both sides, judged before any
+        // byte around it is replaced.
+        {"-", ","},
+        {"- tak -", ", tak ,"},
+        {"1-2", " jeden , dwa "},
+        {"(-)", ", ,"},
+        {"a -- b", "a    b"},
+        {"6-latkami", " sze\x98\x86  latkami"},
+        {"Polsko-Japo\xE4skiej", "polsko japo\xE4skiej"},
+        // Everything else that is not a letter parts words as a space.
+        {"\"Tak\" + 'nie' * / [x] # _ ~", " tak     nie       x       "},
+        {"\xB0\xAE\xAF\xF0\xFF", "     "},  // a shade, the angle quotes, the soft hyphen, the no-break space
+        // The letters, Polish ones included, and the spoken marks stay.
+        {"Za\xBE\xA2\x88\x86 g\xA9\x98l\xA5 ja\xAB\xE4, tak? Nie! Tak.", "za\xBE\xA2\x88\x86 g\xA9\x98l\xB9 ja\xAB\xE4, tak? nie! tak."},
+    };
+    for (const MarksCase& c : cases) {
+        const ConsoleCapture console;
+        auto sentence = SentenceProbe::AfterReplaceUnspeakableMarks(c.line);
+        EXPECT_EQ(SentenceProbe::Text(*sentence).Bytes(), c.text) << "line \"" << c.line << "\"";
+    }
+}
+
 TEST(DigitExpansion, WordsAreInsertedAfterLowercasing) {
     const ConsoleCapture console;
     auto sentence = SentenceProbe::AfterBuildPhones("A1");

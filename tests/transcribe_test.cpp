@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -54,13 +53,13 @@ TEST(Transcribe, PlainConsonants) {
         {"ba", {"b", "a"}},
         {"bk", {"p", "k"}},
         {"bh", {"p", "x"}},  // h, s-acute and c-acute are voiceless too
-        // A punctuation mark ends a word as a space does.
+        // A punctuation mark ends a word as a space does; a colon or a semicolon is a comma.
         {"ab.", {"a", "p", "."}},
         {"ab, a", {"a", "p", ",", " ", "a"}},
         {"ag?", {"a", "k", "?"}},
         {"a\xBE!", {"a", "S", "!"}},
-        {"ad:", {"a", "t", ":"}},
-        {"az;", {"a", "s", ";"}},
+        {"ad:", {"a", "t", ","}},
+        {"az;", {"a", "s", ","}},
         {"adz.", {"a", "ts", "."}},
         {"g\x98", {"k", "s'"}},
         {"\xBE\x86", {"S", "ts'"}},
@@ -97,8 +96,8 @@ TEST(Transcribe, PlainConsonants) {
         {"aw?", {"a", "f", "?"}},
         {"aw!", {"a", "f", "!"}},
         {"aw,", {"a", "f", ","}},
-        {"aw:", {"a", "f", ":"}},
-        {"aw;", {"a", "f", ";"}},
+        {"aw:", {"a", "f", ","}},
+        {"aw;", {"a", "f", ","}},
         {"a w,", {"a", " ", "v", ","}},
         {"aws", {"a", "f", "s"}},
         {"a ws", {"a", " ", "v", "s"}},
@@ -229,10 +228,9 @@ TEST(Transcribe, NasalVowels) {
     });
 }
 
-// Every symbol the transcription makes has a row of its own in the phone table (a phone of the
-// voice, a combined nasal or a mark that grouping takes out), or is a byte no stage singles out.
+// Every symbol the transcription makes has a row of its own in the phone table: a phone of the
+// voice, a combined nasal or a mark that grouping takes out.
 TEST(Transcribe, MakesOnlySymbolsOfThePhoneTable) {
-    const std::set<std::string> outsideTheTable = {";"};
     // Czy szybki chrząszcz brzmi w trzcinie? Dzwon, dźwięk i dżem; siano, zima, ciało, dzień, koń,
     // źle, ćma, śnieg, łóżko, pięć gęsi, są tu!
     const std::string line =
@@ -241,8 +239,7 @@ TEST(Transcribe, MakesOnlySymbolsOfThePhoneTable) {
     const Symbols symbols = TranscriptionOf(line);
     ASSERT_FALSE(symbols.empty());
     for (const std::string& symbol : symbols) {
-        const bool ownRow = FactsOf(CString(symbol)).symbol == symbol;
-        EXPECT_TRUE(ownRow || outsideTheTable.count(symbol) == 1) << "symbol \"" << symbol << "\"";
+        EXPECT_EQ(FactsOf(CString(symbol)).symbol, symbol);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 // The small Polish letters as bytes of the lowercased text: code page 852, except a-ogonek,
 // which lowercasing turns from 0xA5 into 0xB9.
 namespace polish {
@@ -13,5 +15,12 @@ constexpr char kOAcute = '\xA2';
 constexpr char kSAcute = '\x98';
 constexpr char kZAcute = '\xAB';
 constexpr char kZDot = '\xBE';
+
+constexpr std::string_view kLettersWithDiacritics{"\xB9\x86\xA9\x88\xE4\xA2\x98\xAB\xBE"};
+
+// a-z and the Polish letters: the bytes of the lowercased text that are letters.
+constexpr bool IsLetter(char byte) {
+    return (byte >= 'a' && byte <= 'z') || kLettersWithDiacritics.find(byte) != std::string_view::npos;
+}
 
 }  // namespace polish

@@ -19,6 +19,7 @@ CSentence::CSentence(CString line, Stage last) : m_text(std::move(line)) {
     static constexpr Stage kPipeline[] = {
         &CSentence::LowerText,
         &CSentence::ExpandDigits,
+        &CSentence::ReplaceUnspeakableMarks,
         &CSentence::BuildPhones,
         &CSentence::ElideL,
         &CSentence::Transcribe,

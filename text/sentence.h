@@ -49,6 +49,9 @@ private:
     // text/digits.cpp
     void ExpandDigits();
 
+    // text/unspeakable_marks.cpp
+    void ReplaceUnspeakableMarks();
+
     // text/letter_tests.cpp: letter tests on m_text: 1 yes, 0 no, -1 index outside the text.
     int IsCharAt(int index, CString letter) const;
     int IsCharAt(int index, char letter) const;

@@ -97,7 +97,7 @@ CSentence::LetterRule CSentence::RuleFor(unsigned char letter) {
 // A space or a punctuation mark ends a word; they come first, so a letter before a space is
 // devoiced whatever the next word holds.
 bool CSentence::DevoicingContextAt(int index) const {
-    return IsAnyCharAt(index, {' ', '.', ',', '?', '!', ':', ';'}) || IsTextEndAt(index) || IsVoicelessAt(index) == 1;
+    return IsAnyCharAt(index, {' ', '.', ',', '?', '!'}) || IsTextEndAt(index) || IsVoicelessAt(index) == 1;
 }
 
 // The voiceless consonant at letterIndex takes voice before a voiced one, which may be the next

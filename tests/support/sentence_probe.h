@@ -21,6 +21,9 @@ public:
     static std::unique_ptr<CSentence> After(Stage last, const std::string& line) {
         return std::unique_ptr<CSentence>(new CSentence(CString(line), last));
     }
+    static std::unique_ptr<CSentence> AfterReplaceUnspeakableMarks(const std::string& line) {
+        return After(&CSentence::ReplaceUnspeakableMarks, line);
+    }
     static std::unique_ptr<CSentence> AfterBuildPhones(const std::string& line) {
         return After(&CSentence::BuildPhones, line);
     }
