@@ -54,7 +54,7 @@ struct ClassSet {
 // capital, no other Polish letter and no byte of another code page slips in.
 TEST(LetterTests, ClassesHoldExactlyTheirBytes) {
     const ClassSet sets[] = {
-        {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", "cfkpsth\x98\x86"},
+        {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", std::string("cfkpsth\x98\x86\x01")},  // \x01: the s of x
         {&SentenceProbe::IsVoicedAt, "IsVoicedAt", "bdgz\xBE"},
         {&SentenceProbe::IsVowelAt, "IsVowelAt", "aeiouy\xA9\xB9"},
         {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", "aeiouy\xA9\xB9\xA2"},

@@ -102,6 +102,13 @@ const Spoken kPolish[] = {
     {u8"(tak)", ", t a k ,"},
     {u8"Polsko-Japońskiej", "p o l s k o | j a p o n' s k j e j"},
     {u8"„Tak” – rzekł", "| t a k | | , | Z e k w"},
+    // x is ks with a plain s, qu is kw, any other q is k, v is w.
+    {u8"taxi", "t a k s i"},
+    {u8"xero", "k s e r o"},
+    {u8"Xawery", "k s a v e r I"},
+    {u8"quiz", "k f i s"},
+    {u8"Iraq", "i r a k"},
+    {u8"VAT", "v a t"},
 };
 
 std::vector<std::string> Phonemes(const char* written) {

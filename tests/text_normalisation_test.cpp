@@ -108,6 +108,25 @@ TEST(UnspeakableMarks, BecomePausesOrSpaces) {
     }
 }
 
+// x ends in the plain s (0x01) that no letter rule softens or joins.
+TEST(ForeignLetters, AreThePolishLettersThatSayThem) {
+    const MarksCase cases[] = {
+        {"Taxi", "tak\x01i"},
+        {"xero", "k\x01" "ero"},
+        {"quiz", "kwiz"},
+        {"Iraq", "irak"},
+        {"Aqua q", "akwa k"},
+        {"VAT", "wat"},
+        {"xx", "k\x01k\x01"},
+        {"ksi\xA9ga", "ksi\xA9ga"},
+    };
+    for (const MarksCase& c : cases) {
+        const ConsoleCapture console;
+        auto sentence = SentenceProbe::AfterReplaceForeignLetters(c.line);
+        EXPECT_EQ(SentenceProbe::Text(*sentence).Bytes(), c.text) << "line \"" << c.line << "\"";
+    }
+}
+
 TEST(DigitExpansion, WordsAreInsertedAfterLowercasing) {
     const ConsoleCapture console;
     auto sentence = SentenceProbe::AfterBuildPhones("A1");

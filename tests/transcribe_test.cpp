@@ -109,7 +109,21 @@ TEST(Transcribe, PlainConsonants) {
         {"\x86wa", {"ts'", "f", "a"}},
         // Bytes without a rule keep their symbols.
         {"ma je, o!", {"m", "a", " ", "j", "e", ",", " ", "o", "!"}},
-        {"xqv", {"x", "q", "v"}},
+    });
+}
+
+// The s of x stays a plain s: no i softens it, an i after it is the vowel, and it forms no sz.
+TEST(Transcribe, ForeignLetters) {
+    ExpectTranscriptions({
+        {"taxi", {"t", "a", "k", "s", "i"}},
+        {"xero", {"k", "s", "e", "r", "o"}},
+        {"xia", {"k", "s", "i", "a"}},
+        {"xza", {"k", "s", "z", "a"}},
+        {"ax", {"a", "k", "s"}},
+        {"quiz", {"k", "f", "i", "s"}},
+        {"iraq", {"i", "r", "a", "k"}},
+        {"vat", {"v", "a", "t"}},
+        {"xqv", {"k", "s", "k", "f"}},
     });
 }
 

@@ -9,12 +9,13 @@ using polish::kAOgonek;
 using polish::kCAcute;
 using polish::kEOgonek;
 using polish::kOAcute;
+using polish::kPlainS;
 using polish::kSAcute;
 using polish::kZDot;
 
 // The letter classes, as bytes of the lowercased text. The vowels of IsVowelAt leave out
 // o-acute; the vowel letters are all of them.
-constexpr char kVoiceless[] = {'c', 'f', 'k', 'p', 's', 't', 'h', kSAcute, kCAcute};
+constexpr char kVoiceless[] = {'c', 'f', 'k', 'p', 's', 't', 'h', kSAcute, kCAcute, kPlainS};
 constexpr char kVoiced[] = {'b', 'd', 'g', 'z', kZDot};
 constexpr char kVowels[] = {'a', 'e', 'i', 'o', 'u', 'y', kEOgonek, kAOgonek};
 constexpr char kVowelLetters[] = {'a', 'e', 'i', 'o', 'u', 'y', kEOgonek, kAOgonek, kOAcute};

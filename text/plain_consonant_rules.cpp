@@ -69,6 +69,9 @@ Outcome CSentence::RuleY(int) const { return Becomes("I"); }
 // u and o-acute.
 Outcome CSentence::RuleU(int) const { return Becomes("u"); }
 
+// The s of x is voiceless wherever it stands.
+Outcome CSentence::RulePlainS(int) const { return Becomes("s"); }
+
 // w is voiceless where the other consonants lose their voice and after a voiceless letter, but
 // never right after a space.
 Outcome CSentence::RuleW(int i) const {

@@ -16,6 +16,11 @@ constexpr char kSAcute = '\x98';
 constexpr char kZAcute = '\xAB';
 constexpr char kZDot = '\xBE';
 
+// The s that x ends in: a plain voiceless s, which no i softens, which never forms sz with a z
+// after it and before which an i stays the vowel. No byte of the text is this one before the
+// foreign letters are replaced: every byte that is not a letter is a space by then.
+constexpr char kPlainS = '\x01';
+
 constexpr std::string_view kLettersWithDiacritics{"\xB9\x86\xA9\x88\xE4\xA2\x98\xAB\xBE"};
 
 // a-z and the Polish letters: the bytes of the lowercased text that are letters.

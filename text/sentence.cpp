@@ -20,6 +20,7 @@ CSentence::CSentence(CString line, Stage last) : m_text(std::move(line)) {
         &CSentence::LowerText,
         &CSentence::ExpandDigits,
         &CSentence::ReplaceUnspeakableMarks,
+        &CSentence::ReplaceForeignLetters,
         &CSentence::BuildPhones,
         &CSentence::ElideL,
         &CSentence::Transcribe,

@@ -52,6 +52,9 @@ private:
     // text/unspeakable_marks.cpp
     void ReplaceUnspeakableMarks();
 
+    // text/foreign_letters.cpp
+    void ReplaceForeignLetters();
+
     // text/letter_tests.cpp: letter tests on m_text: 1 yes, 0 no, -1 index outside the text.
     int IsCharAt(int index, CString letter) const;
     int IsCharAt(int index, char letter) const;
@@ -89,6 +92,7 @@ private:
     transcription::Outcome RuleY(int i) const;
     transcription::Outcome RuleU(int i) const;
     transcription::Outcome RuleW(int i) const;
+    transcription::Outcome RulePlainS(int i) const;
 
     // text/digraph_soft_nasal_rules.cpp
     transcription::Outcome RuleC(int i) const;

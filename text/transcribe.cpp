@@ -86,6 +86,7 @@ CSentence::LetterRule CSentence::RuleFor(unsigned char letter) {
         {kEOgonek, &CSentence::RuleEOgonek},
         {kZAcute, &CSentence::RuleZAcute},
         {kAOgonek, &CSentence::RuleAOgonek},
+        {kPlainS, &CSentence::RulePlainS},
     };
     for (const Dispatch& entry : kRules) {
         if (entry.letter == static_cast<char>(letter)) return entry.rule;

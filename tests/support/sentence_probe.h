@@ -24,6 +24,9 @@ public:
     static std::unique_ptr<CSentence> AfterReplaceUnspeakableMarks(const std::string& line) {
         return After(&CSentence::ReplaceUnspeakableMarks, line);
     }
+    static std::unique_ptr<CSentence> AfterReplaceForeignLetters(const std::string& line) {
+        return After(&CSentence::ReplaceForeignLetters, line);
+    }
     static std::unique_ptr<CSentence> AfterBuildPhones(const std::string& line) {
         return After(&CSentence::BuildPhones, line);
     }
