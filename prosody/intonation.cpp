@@ -103,11 +103,14 @@ void LayQuestion(CTransList& groups, int countedPhones) {
 
 }  // namespace
 
-// The contour is chosen by the text's last byte and needs three syllables in all, pauses
+// The contour is chosen by the text's last byte that is not a space, so spaces after the final
+// mark (or the quote that became one) change nothing; it needs three syllables in all, pauses
 // included.
 void CSentence::SetIntonation() {
-    if (m_text.IsEmpty() || CountSyllables() < kFewestSyllables) return;
-    switch (m_text[m_text.GetLength() - 1]) {
+    int last = m_text.GetLength() - 1;
+    while (last >= 0 && m_text[last] == ' ') --last;
+    if (last < 0 || CountSyllables() < kFewestSyllables) return;
+    switch (m_text[last]) {
         case '!': LayExclamation(m_list, CountPhonesFrom(1, 0)); break;
         case '.': LayStatement(m_list); break;
         case '?': LayQuestion(m_list, CountPhonesFrom(1, 0)); break;

@@ -35,8 +35,10 @@ TEST(Intonation, LaysTheContourOfTheFinalMark) {
         {kStructureC, "?", "(a:250)(l:256 a:232)|(,:220)|(m:220 a:220)(k:208 o:184)(t:160 a:136)|(_:220)"},
         {kStructureC, ".", "(a:220)(l:220 a:220)|(,:220)|(m:220 a:220)(k:230 o:240)(t:205 a:180)|(_:220)"},
         {kStructureD, "?", "(a:250)(l:243 a:206)|(_:220)"},
-        // Only the very last byte chooses.
+        // Only the last byte that is not a space chooses.
         {kStructureA, "ala!.", "(k:220 o:220)(t:220 a:220)(m:230 a:240)(m:205 a:180)|(_:220)"},
+        {kStructureA, "ala!.  ", "(k:220 o:220)(t:220 a:220)(m:230 a:240)(m:205 a:180)|(_:220)"},
+        {kStructureA, "! ", "(k:235 o:250)(t:235 a:220)(m:230 a:240)(m:230 a:220)|(_:220)"},
         // Three syllables, the pause among them, are enough.
         {"(k o)(t a)|(_)", "!", "(k:235 o:250)(t:220 a:220)|(_:220)"},
         // A statement whose last syllable starts below 180 rises to it.
@@ -49,9 +51,10 @@ TEST(Intonation, LaysTheContourOfTheFinalMark) {
 
 TEST(Intonation, LeavesPitchesAloneWithoutAContour) {
     const ContourCase cases[] = {
-        {kStructureA, "! ", ""},
         {kStructureA, "a", ""},
+        {kStructureA, "a. b", ""},
         {kStructureA, "", ""},
+        {kStructureA, "   ", ""},
         {"(k o)|(_)", "!", ""},
         {"(k o)|(_)", "?", ""},
         {"(k o)|(_)", ".", ""},

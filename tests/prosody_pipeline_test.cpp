@@ -41,6 +41,22 @@ TEST(ProsodyPipeline, TimesAndPitchesWholeSentences) {
     }
 }
 
+// The contour follows the last mark that is not a space once the marks the voice cannot speak
+// are replaced: a closing quote or a trailing space after a full stop leaves the statement, a
+// closing bracket or a colon is a comma, which takes no contour.
+TEST(ProsodyPipeline, TheLastMarkChoosesTheContour) {
+    const std::string statement = SentenceProbe::Pitches(*Whole("Kot pije mleko."));
+    const std::string plain = SentenceProbe::Pitches(*Whole("Kot pije mleko"));
+    ASSERT_NE(statement, plain);
+    EXPECT_EQ(SentenceProbe::Pitches(*Whole("Kot pije mleko. ")), statement);
+    EXPECT_EQ(SentenceProbe::Pitches(*Whole("Kot pije \"mleko.\"")), statement);
+    EXPECT_EQ(SentenceProbe::Pitches(*Whole("Kot pije mleko.'  ")), statement);
+    for (const char* line : {"Kot pije mleko)", "Kot pije mleko:"}) {
+        std::string pitches = SentenceProbe::Pitches(*Whole(line));
+        EXPECT_EQ(pitches, plain + "|(,:220)|") << line;
+    }
+}
+
 // Commas make the counted phones far fewer than the walk, and long lines make long walks.
 TEST(ProsodyPipeline, NoPitchFallsBelowOneHundredHertz) {
     std::string longQuestion;
