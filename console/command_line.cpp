@@ -28,7 +28,7 @@ constexpr const char* kHelp =
     "      --rate=PERCENT    speed, 25 to 400; 100 is the voice as it is, 200 twice as fast\n"
     "      --pitch=PERCENT   pitch, 25 to 400; 200 is an octave higher\n"
     "      --volume=PERCENT  volume, 0 to 400; 200 is twice as loud\n"
-    "      --pho=FILE        also write the phoneme file of the text to FILE\n"
+    "      --pho=FILE        also write the phonemes to FILE; - is standard output\n"
     "      --list            print the listing of each sentence on standard output\n"
     "  -q, --quiet           no progress and no warnings on standard error\n"
     "  -h, --help            show this help and exit\n"
@@ -179,6 +179,12 @@ Request Parse(int argc, char** argv, TextModeOptions& options) {
     if (wav && wav->empty()) throw UsageError("-w needs a file name");
     if (device && device->empty()) throw UsageError("-d needs a device name");
     if (wav && *wav == "-" && options.list) throw UsageError("--list cannot go with -w -, which takes standard output");
+    if (wav && *wav == "-" && options.phonemeFile == "-") {
+        throw UsageError("--pho - cannot go with -w -, which takes standard output");
+    }
+    if (options.list && options.phonemeFile == "-") {
+        throw UsageError("--list cannot go with --pho -, which takes standard output");
+    }
 
     options.fromFile = file.has_value();
     options.text = file ? *file : words;
@@ -193,8 +199,9 @@ Request Parse(int argc, char** argv, TextModeOptions& options) {
 
 }  // namespace
 
-int RunCommandLine(int argc, char** argv) {
+int RunCommandLine(int argc, char** argv, const EndingSignals& signals) {
     TextModeOptions options;
+    options.speech.signals = &signals;
     Request request;
     try {
         request = Parse(argc, argv, options);

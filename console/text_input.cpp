@@ -2,23 +2,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <system_error>
 #include <utility>
 
-namespace {
-
-[[noreturn]] void ThrowReadError(const std::string& name, int error) {
-    throw TextReadError("cannot read " + name + ": " + std::strerror(error));
-}
-
-}  // namespace
+#include "mbrplay/error_text.h"
 
 TextInput TextInput::FromWords(std::string text) {
     TextInput input;
@@ -27,19 +19,22 @@ TextInput TextInput::FromWords(std::string text) {
     return input;
 }
 
-TextInput TextInput::FromFile(const std::string& path) {
+TextInput TextInput::FromFile(const std::string& path, const EndingSignals& signals) {
     TextInput input;
-    if (path == "-") {
-        input.name_ = "standard input";
-        input.standardInput_ = std::cin.rdbuf();
-        return input;
-    }
     input.name_ = path;
-    input.fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (input.fd_ < 0) ThrowReadError(path, errno);
-    input.ownsFd_ = true;
+    input.signals_ = &signals;
+    if (path == "-") {
+        input.fd_ = STDIN_FILENO;
+    } else {
+        try {
+            input.fd_ = OpenWhenReady(path, O_RDONLY, 0, signals);
+        } catch (const std::system_error& error) {
+            input.Fail(error.code().value());
+        }
+        input.ownsFd_ = true;
+    }
     struct stat status {};
-    if (fstat(input.fd_, &status) == 0 && S_ISREG(status.st_mode)) {
+    if (fstat(input.fd_, &status) == 0 && S_ISREG(status.st_mode) && input.ownsFd_) {
         input.startOffset_ = lseek(input.fd_, 0, SEEK_CUR);
     }
     return input;
@@ -49,7 +44,7 @@ TextInput::TextInput(TextInput&& other) noexcept
     : name_(std::move(other.name_)),
       words_(std::move(other.words_)),
       wordsRead_(other.wordsRead_),
-      standardInput_(other.standardInput_),
+      signals_(other.signals_),
       fd_(std::exchange(other.fd_, -1)),
       ownsFd_(std::exchange(other.ownsFd_, false)),
       startOffset_(other.startOffset_) {}
@@ -58,46 +53,48 @@ TextInput::~TextInput() {
     if (ownsFd_) close(fd_);
 }
 
+void TextInput::Fail(int error) const {
+    const std::string what = name_ == "-" ? "standard input" : mbrplay::QuotedName(name_);
+    throw TextReadError("cannot read " + what + ": " + std::strerror(error));
+}
+
 std::size_t TextInput::Read(char* buffer, std::size_t size) {
-    if (standardInput_) {
-        // What one read gives, so that the sentences of a slow pipe are spoken as they come.
-        try {
-            if (standardInput_->sgetc() == std::char_traits<char>::eof()) return 0;
-            const std::streamsize ready = std::min(standardInput_->in_avail(), static_cast<std::streamsize>(size));
-            return static_cast<std::size_t>(standardInput_->sgetn(buffer, ready));
-        } catch (const std::system_error& error) {
-            ThrowReadError(name_, error.code().value());
-        }
-    }
     if (fd_ < 0) {
         const std::size_t count = std::min(size, words_.size() - wordsRead_);
         std::memcpy(buffer, words_.data() + wordsRead_, count);
         wordsRead_ += count;
         return count;
     }
-    for (;;) {
-        const ssize_t got = read(fd_, buffer, size);
-        if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR) ThrowReadError(name_, errno);
+    try {
+        return ReadWhenReady(fd_, buffer, size, *signals_);
+    } catch (const std::system_error& error) {
+        Fail(error.code().value());
     }
 }
 
+bool TextInput::IsStream() const { return fd_ >= 0 && startOffset_ < 0; }
+
 bool TextInput::WouldWait() const {
-    if (standardInput_ && standardInput_->in_avail() != 0) return false;
-    if (!standardInput_ && (fd_ < 0 || startOffset_ >= 0)) return false;
+    if (!IsStream()) return false;
     // Readable, at its end or failing: in each case a read answers at once.
-    pollfd watched{WaitFd(), POLLIN, 0};
+    pollfd watched{fd_, POLLIN, 0};
     return poll(&watched, 1, 0) == 0;
 }
 
-int TextInput::WaitFd() const { return standardInput_ ? STDIN_FILENO : fd_; }
+int TextInput::WaitFd() const { return fd_; }
 
-bool TextInput::CanRewind() const { return !standardInput_ && (fd_ < 0 || startOffset_ >= 0); }
+bool TextInput::CanRewind() const { return !IsStream(); }
 
 void TextInput::Rewind() {
     if (fd_ < 0) {
         wordsRead_ = 0;
     } else if (lseek(fd_, startOffset_, SEEK_SET) < 0) {
-        ThrowReadError(name_, errno);
+        Fail(errno);
     }
+}
+
+std::optional<struct stat> TextInput::File() const {
+    struct stat status {};
+    if (fd_ < 0 || fstat(fd_, &status) != 0) return std::nullopt;
+    return status;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
-#include <streambuf>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "platform/ending_signals.h"
+
 // A text that cannot be read. what() is one line naming the text and the system's reason,
-// e.g. "cannot read chapter.txt: No such file or directory".
+// e.g. "cannot read "chapter.txt": No such file or directory".
 class TextReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -16,9 +20,10 @@ public:
 class TextInput {
 public:
     static TextInput FromWords(std::string text);
-    // "-" is standard input, read through std::cin's buffer. Throws TextReadError when the file
-    // cannot be opened.
-    static TextInput FromFile(const std::string& path);
+    // "-" is standard input. Every read waits through `signals`, so that an ending signal cuts
+    // it short (Interrupted); a FIFO is opened without waiting for its writer. Throws
+    // TextReadError when the file cannot be opened.
+    static TextInput FromFile(const std::string& path, const EndingSignals& signals);
 
     TextInput(TextInput&& other) noexcept;
     TextInput& operator=(TextInput&&) = delete;
@@ -26,10 +31,12 @@ public:
     TextInput& operator=(const TextInput&) = delete;
     ~TextInput();
 
-    // Up to `size` bytes into `buffer`; 0 at the end. Throws TextReadError.
+    // Up to `size` bytes into `buffer`; 0 at the end. Throws TextReadError or Interrupted.
     std::size_t Read(char* buffer, std::size_t size);
-    // Whether Read would wait for the text to come: standard input or a pipe with nothing in
-    // it yet. Words and regular files never wait.
+    // Whether the text comes from a stream (standard input, a pipe, a device), which may
+    // never end, and be always readable without ever giving a sentence (/dev/zero).
+    bool IsStream() const;
+    // Whether Read would wait for the text to come: a stream with nothing in it yet.
     bool WouldWait() const;
     // What to wait on when Read would wait: readable once the text comes.
     int WaitFd() const;
@@ -37,14 +44,19 @@ public:
     // doing so.
     bool CanRewind() const;
     void Rewind();
+    // The file the text is read from, as fstat tells it; nothing for words.
+    std::optional<struct stat> File() const;
+    // The file's name as the user gave it, or "-".
+    const std::string& Name() const { return name_; }
 
 private:
     TextInput() = default;
+    [[noreturn]] void Fail(int error) const;
 
-    std::string name_;  // for error texts
+    std::string name_;
     std::string words_;
     std::size_t wordsRead_ = 0;
-    std::streambuf* standardInput_ = nullptr;
+    const EndingSignals* signals_ = nullptr;
     int fd_ = -1;
     bool ownsFd_ = false;
     long long startOffset_ = -1;  // where a regular file's text starts; -1 when not seekable

@@ -1,21 +1,28 @@
 #include "console/text_mode.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 #include "console/exit_status.h"
 #include "console/text_input.h"
 #include "console/text_pieces.h"
 #include "console/voice.h"
+#include "mbrplay/error_text.h"
 #include "mbrplay/mbrplay.h"
+#include "mbrplay/posix_handles.h"
 #include "output/phoneme_file.h"
 #include "platform/console.h"
 #include "platform/winapp.h"
@@ -35,36 +42,42 @@ private:
     ConsoleSink sink_{nowhere_};
 };
 
-// The phoneme file of the whole text, open from construction to Close.
+// The phoneme file of the whole text ("-": standard output), open from construction to Close.
 class PhonemeFileOut {
 public:
-    explicit PhonemeFileOut(std::string path) : path_(std::move(path)), file_(std::fopen(path_.c_str(), "we")) {
-        if (!file_) Fail(errno);
+    PhonemeFileOut(std::string path, const EndingSignals& signals) : path_(std::move(path)), signals_(signals) {
+        try {
+            fd_.Reset(path_ == "-" ? fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0)
+                                   : OpenWhenReady(path_, O_WRONLY | O_CREAT | O_TRUNC, 0666, signals_));
+        } catch (const std::system_error& error) {
+            Fail(error.code().value());
+        }
+        if (fd_.Get() < 0) Fail(errno);
     }
-    ~PhonemeFileOut() {
-        if (file_) std::fclose(file_);
-    }
-    PhonemeFileOut(const PhonemeFileOut&) = delete;
-    PhonemeFileOut& operator=(const PhonemeFileOut&) = delete;
 
     // Each sentence reaches the file as it is handed to the engine, so that a signal that ends
     // the speech leaves the file with all that was spoken.
     void Write(const std::string& text) {
-        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) Fail(errno);
+        try {
+            WriteWhenReady(fd_.Get(), text.data(), text.size(), signals_);
+        } catch (const std::system_error& error) {
+            Fail(error.code().value());
+        }
     }
-    // Most write errors show only here, when the buffer reaches the file.
+    // A network file system may report a failed write only here.
     void Close() {
-        const int closed = std::fclose(std::exchange(file_, nullptr));
-        if (closed != 0) Fail(errno);
+        if (close(fd_.Release()) != 0) Fail(errno);
     }
 
 private:
     [[noreturn]] void Fail(int error) const {
-        throw PhonemeFileError("cannot write " + path_ + ": " + std::strerror(error));
+        const std::string what = path_ == "-" ? "the phoneme lines to standard output" : mbrplay::QuotedName(path_);
+        throw PhonemeFileError("cannot write " + what + ": " + std::strerror(error));
     }
 
     std::string path_;
-    std::FILE* file_;
+    const EndingSignals& signals_;
+    mbrplay::UniqueFd fd_;
 };
 
 // One line on standard error, rewritten in place: pieces done, of how many when known.
@@ -77,10 +90,16 @@ public:
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
+    // A text that grew while it was read outgrows its count, which is then dropped.
     void Show(std::size_t done) {
+        if (total_ && done > *total_) {
+            total_.reset();
+            std::cerr << "\r\33[K";
+        }
         std::cerr << "\rmowa: " << done;
-        if (total_) std::cerr << " of " << *total_ << " sentences (" << (*total_ ? 100 * done / *total_ : 100) << "%)";
-        else std::cerr << " sentences";
+        if (total_) std::cerr << " of " << *total_;
+        std::cerr << ((total_ ? *total_ : done) == 1 ? " sentence" : " sentences");
+        if (total_) std::cerr << " (" << 100 * done / *total_ << "%)";
         std::cerr << std::flush;
         shown_ = true;
     }
@@ -149,14 +168,92 @@ std::optional<std::size_t> CountPieces(TextInput& input) {
     return std::max<std::size_t>(count, 1);  // an empty text is one moment of silence
 }
 
+// An output that is a file the run reads or writes already: refused before anything is
+// opened for writing, as cat refuses, so that nothing the user has is destroyed.
+class SameFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One file the run writes: what it is called in a message, and the file as stat tells it.
+struct Output {
+    std::string description;
+    std::optional<struct stat> file;
+    std::string path;  // for a named file that does not exist yet
+};
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+std::optional<struct stat> Stat(int fd) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0) return std::nullopt;
+    return status;
+}
+
+Output NamedOutput(const std::string& what, const std::string& path) {
+    Output output{what + " " + mbrplay::QuotedName(path), std::nullopt, {}};
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0) {
+        output.file = status;
+    } else {
+        std::error_code ignored;
+        output.path = std::filesystem::weakly_canonical(path, ignored).string();
+    }
+    return output;
+}
+
+std::vector<Output> OutputsOf(const TextModeOptions& options) {
+    std::vector<Output> outputs;
+    const mbrplay::StreamSettings& speech = options.speech;
+    const char* wavSetting = std::getenv("MBRPLAY_WAV");
+    if (speech.wavToStandardOutput) {
+        outputs.push_back({"the WAV stream on standard output", Stat(STDOUT_FILENO), {}});
+    } else if (!speech.wavFile.empty()) {
+        outputs.push_back(NamedOutput("the WAV file", speech.wavFile));
+    } else if (speech.device.empty() && wavSetting && *wavSetting) {
+        outputs.push_back(NamedOutput("the WAV file", wavSetting));
+    }
+    if (options.phonemeFile == "-") {
+        outputs.push_back({"the phoneme lines on standard output", Stat(STDOUT_FILENO), {}});
+    } else if (!options.phonemeFile.empty()) {
+        outputs.push_back(NamedOutput("the phoneme file", options.phonemeFile));
+    }
+    if (options.list) outputs.push_back({"the listing on standard output", Stat(STDOUT_FILENO), {}});
+    return outputs;
+}
+
+// The input must be none of the outputs (when it is a regular file, as cat has it), and no
+// two outputs one file (a character device such as /dev/null may take several).
+void RefuseSameFiles(const TextInput& input, const TextModeOptions& options) {
+    const std::vector<Output> outputs = OutputsOf(options);
+    const std::optional<struct stat> read = input.File();
+    for (const Output& output : outputs) {
+        if (read && S_ISREG(read->st_mode) && output.file && SameFile(*read, *output.file)) {
+            const std::string name = input.Name() == "-" ? "standard input" : mbrplay::QuotedName(input.Name());
+            throw SameFileError(name + ": input file is output file");
+        }
+    }
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            const Output& a = outputs[i];
+            const Output& b = outputs[j];
+            const bool same = a.file && b.file ? SameFile(*a.file, *b.file) && !S_ISCHR(a.file->st_mode)
+                                               : !a.file && !b.file && !a.path.empty() && a.path == b.path;
+            if (same) throw SameFileError(a.description + " and " + b.description + " are one file");
+        }
+    }
+}
+
 int Speak(const TextModeOptions& options) {
-    TextInput input = options.fromFile ? TextInput::FromFile(options.text) : TextInput::FromWords(options.text);
+    const EndingSignals& signals = *options.speech.signals;
+    TextInput input = options.fromFile ? TextInput::FromFile(options.text, signals) : TextInput::FromWords(options.text);
+    RefuseSameFiles(input, options);
     if (MBR_SetDatabase(kVoice) < 0) {
         std::cerr << "mowa: " << LastPlayerError() << '\n';
         return kExitVoiceMissing;
     }
     std::optional<PhonemeFileOut> phonemeFile;
-    if (!options.phonemeFile.empty()) phonemeFile.emplace(options.phonemeFile);
+    if (!options.phonemeFile.empty()) phonemeFile.emplace(options.phonemeFile, signals);
     std::optional<Progress> progress;
     if (WantsProgress(options)) progress.emplace(CountPieces(input));
 
@@ -196,6 +293,9 @@ int RunTextMode(const TextModeOptions& options) {
     } catch (const PhonemeFileError& error) {
         std::cerr << "mowa: " << error.what() << '\n';
         status = kExitPhonemeFileFailed;
+    } catch (const SameFileError& error) {
+        std::cerr << "mowa: " << error.what() << '\n';
+        status = kExitUsage;
     }
     MBR_MBRUnload();
     return status;

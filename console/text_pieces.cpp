@@ -12,6 +12,7 @@ constexpr std::size_t kReadBytes = 16384;
 
 std::optional<std::string> TextPieces::Next() {
     waiting_ = false;
+    bool read = false;
     while (pieces_.empty()) {
         if (sentenceAt_ < sentences_.size()) {
             const Cp852Text sentence = TypedTextToCp852(sentences_[sentenceAt_++]);
@@ -19,11 +20,14 @@ std::optional<std::string> TextPieces::Next() {
             for (std::string& piece : CutAtSpaces(sentence.bytes, kMaxLineBytes)) pieces_.push_back(std::move(piece));
         } else if (ended_) {
             return std::nullopt;
-        } else if (input_.WouldWait()) {
+        } else if (input_.WouldWait() || (read && input_.IsStream())) {
+            // A stream is read once per call, so that one that never gives a sentence (NUL
+            // bytes, blanks) still lets the speech and the signals be seen to in between.
             waiting_ = true;
             return std::nullopt;
         } else {
             ReadMore();
+            read = true;
         }
     }
     std::string piece = std::move(pieces_.front());

@@ -16,8 +16,9 @@ public:
     explicit TextPieces(TextInput& input) : input_(input) {}
 
     // The next piece (code page 852, at most kMaxLineBytes), or nothing at the end of the text.
-    // Never waits for text that is still coming: then it gives nothing with Waiting() true,
-    // and is asked again once the input's WaitFd() is readable. Throws TextReadError.
+    // Never waits for text that is still coming, and reads a stream at most once: then it gives
+    // nothing with Waiting() true, and is asked again once the input's WaitFd() is readable.
+    // Throws TextReadError or Interrupted.
     std::optional<std::string> Next();
     bool Waiting() const { return waiting_; }
     int WaitFd() const { return input_.WaitFd(); }

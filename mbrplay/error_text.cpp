@@ -56,7 +56,7 @@ ErrorText& ErrorText::Add(std::string words) {
 }
 
 ErrorText& ErrorText::AddName(std::string name) {
-    parts_.push_back({std::move(name), Kind::kName, 0});
+    parts_.push_back({Visible(name, std::string::npos), Kind::kName, 0});
     return *this;
 }
 
@@ -161,5 +161,7 @@ std::string Visible(std::string_view text, std::size_t room) {
     if (shown.size() <= room) return shown;
     return shown.substr(0, cut) + std::string(kEllipsis);
 }
+
+std::string QuotedName(std::string_view name) { return "\"" + Visible(name, std::string::npos) + "\""; }
 
 }  // namespace mbrplay

@@ -23,6 +23,7 @@ public:
     explicit ErrorText(std::string words) { Add(std::move(words)); }
 
     ErrorText& Add(std::string words);
+    // Shown with its control characters escaped, as Visible shows a quote.
     ErrorText& AddName(std::string name);
     // Shown as Visible(text, room) shows it.
     ErrorText& AddQuote(std::string text, std::size_t room);
@@ -74,5 +75,9 @@ std::string ShortenedInTheMiddle(std::string_view text, std::size_t room);
 // so are bytes that are not UTF-8 (\xFF). Longer than `room` bytes, it is cut after a whole
 // character or escape and ends in "...".
 std::string Visible(std::string_view text, std::size_t room);
+
+// A name (a file, a device) as a message shows it: in double quotes, shown as Visible shows
+// text, so that no name can forge a line or reach the terminal as a command.
+std::string QuotedName(std::string_view name);
 
 }  // namespace mbrplay

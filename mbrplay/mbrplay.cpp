@@ -27,12 +27,12 @@
 #include <vector>
 
 #include "mbrplay/au_stream.h"
-#include "mbrplay/ending_signals.h"
 #include "mbrplay/error_text.h"
 #include "mbrplay/pcm.h"
 #include "mbrplay/phoneme_stream.h"
 #include "mbrplay/posix_handles.h"
 #include "mbrplay/wav_writer.h"
+#include "platform/ending_signals.h"
 
 namespace mbrplay {
 
@@ -65,13 +65,6 @@ const char kDeviceAdvice[] = "; set MBRPLAY_DEVICE to an ALSA device (see aplay 
 // A place listed where something was not found keeps at least this much of its name, or its
 // whole name; fewer places are listed instead.
 constexpr std::size_t kListedNameRoom = 40;
-
-// The speech was cut short by a signal, once the engine was stopped and the sink ended.
-struct Interrupted {
-    int signalNumber;
-};
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // An environment setting, with an empty value counting as unset.
 const char* Setting(const char* name) {
@@ -139,7 +132,7 @@ std::string FindVoice(const std::string& name) {
     if (candidates.empty()) {
         throw PlayerError(ErrorText("voice \"").AddName(name).Add("\" not found: MBRPLAY_VOICE_PATH names no directory" + advice));
     }
-    throw PlayerError(MissingSentence("voice " + Quoted(name) + " not found in ", candidates, advice));
+    throw PlayerError(MissingSentence("voice " + QuotedName(name) + " not found in ", candidates, advice));
 }
 
 std::string FindEngine() {
@@ -208,7 +201,7 @@ class DroppedAudio final : public SampleSink {
 public:
     void Write(const std::int16_t*, std::size_t) override {}
     void Finish() override {}
-    void Stop() override {}
+    void Stop() noexcept override {}
 };
 
 // Where the audio goes; a choice left empty falls back on the settings in the environment.
@@ -219,12 +212,15 @@ struct Destination {
     std::string device;
 };
 
-std::unique_ptr<SampleSink> OpenSink(std::uint32_t sampleRate, const Destination& destination) {
+std::unique_ptr<SampleSink> OpenSink(std::uint32_t sampleRate, const Destination& destination,
+                                     const EndingSignals& signals) {
     if (!destination.audioOut) return std::make_unique<DroppedAudio>();
-    if (destination.wavToStandardOutput) return std::make_unique<WavWriter>(WavWriter::ToStandardOutput(sampleRate));
-    if (!destination.wavFile.empty()) return std::make_unique<WavWriter>(destination.wavFile, sampleRate);
+    if (destination.wavToStandardOutput) {
+        return std::make_unique<WavWriter>(WavWriter::ToStandardOutput(sampleRate, signals));
+    }
+    if (!destination.wavFile.empty()) return std::make_unique<WavWriter>(destination.wavFile, sampleRate, signals);
     const char* wavFile = destination.device.empty() ? Setting("MBRPLAY_WAV") : nullptr;
-    if (wavFile) return std::make_unique<WavWriter>(wavFile, sampleRate);
+    if (wavFile) return std::make_unique<WavWriter>(wavFile, sampleRate, signals);
     const char* device = destination.device.empty() ? Setting("MBRPLAY_DEVICE") : destination.device.c_str();
     try {
         return std::make_unique<PcmPlayback>(device ? device : "default", sampleRate);
@@ -285,11 +281,24 @@ struct EngineRun {
 // been synthesised; the engine's messages are collected meanwhile and shown only if it fails.
 class EngineSession {
 public:
-    EngineSession(const EngineRun& run, EndingSignals& signals)
+    EngineSession(const EngineRun& run, const EndingSignals& signals)
         : run_(run), signals_(signals), phonemes_(Feeding() ? MakePipe() : Pipe{}), engine_(StartEngine()) {}
 
-    // Throws PlayerError and friends, or Interrupted; destruction then stops the engine.
+    // Throws PlayerError and friends, or Interrupted; the engine is stopped and reaped by then,
+    // and a WAV file completed with the speech so far.
     void Speak() {
+        try {
+            SpeakToTheEnd();
+        } catch (...) {
+            StopSpeaking();
+            throw;
+        }
+    }
+
+private:
+    enum Stream { kAudio, kMessages, kPhonemes, kSignals, kText };
+
+    void SpeakToTheEnd() {
         while (watched_[kAudio].fd >= 0 || watched_[kMessages].fd >= 0) {
             // While the audio gathers, its pipe is watched only for its end, which poll reports
             // whatever is asked for; the other streams wake the loop at once as always.
@@ -307,14 +316,19 @@ public:
         // A signal from the terminal reaches the engine too, which may have ended by it.
         SeeToSignals();
         StopWatching(kPhonemes, phonemes_.writeEnd);
-        CheckEngineEnd(engine_.Wait());
+        CheckEngineEnd(engine_.Wait(signals_));
         CheckSampleRate();
         if (samplesTaken_ == 0) throw PlayerError("the engine produced no sound");
         sink_->Finish();
+        sink_.reset();
     }
 
-private:
-    enum Stream { kAudio, kMessages, kPhonemes, kSignals, kText };
+    // After a failure or a signal: the engine is asked to end and reaped, and the sink keeps
+    // what it was given.
+    void StopSpeaking() noexcept {
+        engine_.Stop(kEngineGrace);
+        if (sink_) sink_->Stop();
+    }
 
     bool Feeding() const { return run_.phonemes != nullptr; }
 
@@ -390,7 +404,10 @@ private:
             if (got < 0) {
                 if (errno == EINTR) continue;
                 if (errno == EAGAIN) {
-                    gatheringAudio_ = roomyAudioPipe_;
+                    // Nothing came while the audio gathered: the engine has given all it has
+                    // for now, and is waited for until it writes again.
+                    gatheringAudio_ = roomyAudioPipe_ && taken > 0;
+                    if (taken == 0 && sink_) sink_->Flush();
                     return;
                 }
                 throw std::system_error(errno, std::generic_category(), "cannot read the speech engine's audio");
@@ -410,7 +427,7 @@ private:
         CheckSampleRate();
         // Opened at the first samples, not at the header: an engine that fails on its input
         // writes the header first, and its failure is the one to report.
-        if (!sink_) sink_ = OpenSink(decoder_.SampleRate(), run_.destination);
+        if (!sink_) sink_ = OpenSink(decoder_.SampleRate(), run_.destination, signals_);
         if (run_.silent) std::fill(samples_.begin(), samples_.end(), std::int16_t{0});
         const std::size_t slice = std::max<std::size_t>(decoder_.SampleRate() / kSinkSlicesPerSecond, 1);
         for (std::size_t at = 0; at < samples_.size(); at += slice) {
@@ -428,20 +445,8 @@ private:
         }
     }
 
-    // A signal that ends the program stops the engine and keeps what was spoken so far; the
-    // sink's own trouble then no longer matters.
-    void SeeToSignals() {
-        const int signalNumber = signals_.Caught();
-        if (signalNumber == 0) return;
-        engine_.Stop(kEngineGrace);
-        if (sink_) {
-            try {
-                sink_->Stop();
-            } catch (const std::runtime_error&) {
-            }
-        }
-        throw Interrupted{signalNumber};
-    }
+    // A signal that ends the program stops the engine and keeps what was spoken so far.
+    void SeeToSignals() const { signals_.Check(); }
 
     void TakeMessages() {
         const ssize_t got = read(messages_.readEnd.Get(), buffer_.data(), buffer_.size());
@@ -482,8 +487,9 @@ private:
     }
 
     const EngineRun& run_;
-    EndingSignals& signals_;
+    const EndingSignals& signals_;
     IgnoredSignal ignoredSigpipe_{SIGPIPE};  // the engine may close its input early
+    IgnoredSignal ignoredSigxfsz_{SIGXFSZ};  // a WAV file too large is a write error
     ChildrenWaitable waitable_;
     Pipe audio_ = MakeAudioPipe();
     // A pipe of the default size would fill while the audio gathers and hold up the engine.
@@ -507,12 +513,14 @@ private:
                                        {-1, POLLIN, 0}}};  // the source's text, while it waits
 };
 
-// Speaks `run`. A signal that would end the program stops the speech, and is raised again as
-// it came once everything is released.
-void SpeakUnlessSignalled(const EngineRun& run) {
+// Speaks `run`. A signal that would end the program stops the speech. With the caller's
+// signals, Interrupted then reaches the caller; with none, the signal arrives as it came once
+// everything is released, and the call fails if the process lives on.
+void SpeakUnlessSignalled(const EngineRun& run, const EndingSignals* callerSignals) {
+    if (callerSignals) return EngineSession(run, *callerSignals).Speak();
     int caught = 0;
     {
-        EndingSignals signals;
+        const EndingSignals signals;
         try {
             EngineSession(run, signals).Speak();
         } catch (const Interrupted& interrupted) {
@@ -520,7 +528,6 @@ void SpeakUnlessSignalled(const EngineRun& run) {
         }
     }
     if (caught != 0) {
-        raise(caught);
         throw PlayerError("the speech was cut short by signal " + std::to_string(caught) + ", " + strsignal(caught));
     }
 }
@@ -558,9 +565,9 @@ public:
         OnePiece phonemeText(fromFile ? "" : text);
         if (!fromFile) run.phonemes = &phonemeText;
         run.voicePath = voicePath_;
-        run.inputDescription = fromFile ? Quoted(text) : "the phoneme text";
+        run.inputDescription = fromFile ? QuotedName(text) : "the phoneme text";
         run.destination.audioOut = (flags & MBR_PLAY_AUDIO_OUT) != 0;
-        SpeakUnlessSignalled(run);
+        SpeakUnlessSignalled(run, nullptr);
     }
 
     void Stream(PhonemeSource& source, const StreamSettings& settings) const {
@@ -583,7 +590,7 @@ public:
         run.destination.wavToStandardOutput = settings.wavToStandardOutput;
         run.destination.wavFile = settings.wavFile;
         run.destination.device = settings.device;
-        SpeakUnlessSignalled(run);
+        SpeakUnlessSignalled(run, settings.signals);
     }
 
     void Unload() noexcept {

@@ -17,12 +17,16 @@
 // The engine is the first executable `mbrola` on PATH. It runs in the caller's process group,
 // so that a terminal's Ctrl-C reaches it too.
 //
-// While MBR_Play or SpeakStream (phoneme_stream.h) speaks, SIGINT, SIGTERM and SIGHUP
-// (unless the caller ignores or blocks them) stop the engine (SIGTERM, then SIGKILL after a
-// short grace), end the WAV file with the speech so far, and are then raised again as they
-// came: the process ends by the signal, or the caller's handler runs and the call fails.
-// While SpeakStream asks its source for the next piece, they act as they would without this
-// library. A caller that ignores SIGCHLD may still speak; its disposition is put back after.
+// While MBR_Play or SpeakStream (phoneme_stream.h) speaks, the ending signals SIGINT, SIGTERM,
+// SIGHUP and SIGQUIT (platform/ending_signals.h; unless the caller ignores or blocks them)
+// stop the engine (SIGTERM, then SIGKILL after a short grace), end the WAV file with the
+// speech so far, and then arrive as they came: the process ends by the signal, or the
+// caller's handler runs and the call fails. No wait of the player outlasts them: not for a
+// FIFO's reader, a stuck output, or an engine that never exits. SpeakStream may take the
+// caller's hold on them instead (StreamSettings::signals). A failure completes the WAV file
+// with what was written as well. A file too large is the write error it is (SIGXFSZ is
+// ignored while the player speaks). A caller that ignores SIGCHLD may still speak; its
+// disposition is put back after.
 
 #ifdef __cplusplus
 extern "C" {

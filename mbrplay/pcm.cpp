@@ -60,8 +60,12 @@ const Alsa& LoadedAlsa(const std::string& device) {
         void* library = dlopen(kAlsaLibrary, RTLD_NOW | RTLD_LOCAL);
         if (!library) {
             const char* reason = dlerror();
-            throw PlayerError(ErrorText("cannot open sound device \"").AddName(device).Add("\": " + std::string(reason ? reason : kAlsaLibrary) +
-                                     "; install the Debian package libasound2"));
+            const std::string why = reason ? reason : kAlsaLibrary;
+            // Only a library that is not there is a package to install; one that would not
+            // load (memory ran out, say) is as the reason tells.
+            const bool missing = why.find("No such file or directory") != std::string::npos;
+            throw PlayerError(ErrorText("cannot open sound device \"").AddName(device).Add("\": " + why +
+                                     (missing ? "; install the Debian package libasound2" : "")));
         }
         try {
             return Bound(library);
@@ -145,7 +149,7 @@ void PcmPlayback::Finish() {
     }
 }
 
-void PcmPlayback::Stop() {
+void PcmPlayback::Stop() noexcept {
     pending_.clear();
     pcm_.reset();  // closing a running device drops what it still holds
 }

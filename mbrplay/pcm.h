@@ -39,7 +39,7 @@ public:
     // Waits until the device has played everything written; closing earlier cuts it off.
     void Finish() override;
     // Drops what the device still holds.
-    void Stop() override;
+    void Stop() noexcept override;
 
 private:
     struct PcmCloser {

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ending_signals.h"
+
 // Speaking a long text through one run of the engine, for callers in C++. The dialogue's C
 // functions (mbrplay.h) stay as they are; this uses the voice MBR_SetDatabase found.
 
@@ -33,6 +35,9 @@ struct StreamSettings {
     bool wavToStandardOutput = false;  // a WAV stream on standard output
     std::string wavFile;
     std::string device;
+    // The caller's hold on the ending signals: with it, one that comes while the speech goes
+    // on stops it as without it, and then throws Interrupted, the signal still waiting.
+    const EndingSignals* signals = nullptr;
 };
 
 // Speaks every piece, in order, into one sink: a WAV file gets one header, a device plays

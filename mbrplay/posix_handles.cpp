@@ -1,7 +1,9 @@
 #include "mbrplay/posix_handles.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -106,17 +108,64 @@ ChildProcess ChildProcess::Spawn(const std::string& program, const std::vector<s
     return ChildProcess(pid);
 }
 
-int ChildProcess::Wait() {
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0) {
-        if (errno != EINTR) {
+namespace {
+
+// While it lives, the end of a child shows on a descriptor: SIGCHLD is held back and read from
+// a signalfd. A child that ended before is still found by waitpid, and the signal is put back
+// as pending for the caller when it goes.
+class ChildEnds {
+public:
+    ChildEnds() noexcept {
+        sigset_t child;
+        sigemptyset(&child);
+        sigaddset(&child, SIGCHLD);
+        masked_ = pthread_sigmask(SIG_BLOCK, &child, &previous_) == 0;
+        if (masked_) fd_.Reset(signalfd(-1, &child, SFD_NONBLOCK | SFD_CLOEXEC));
+    }
+    ~ChildEnds() {
+        if (taken_) raise(SIGCHLD);  // held back still: it arrives as the mask is put back
+        if (masked_) pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    ChildEnds(const ChildEnds&) = delete;
+    ChildEnds& operator=(const ChildEnds&) = delete;
+
+    // Waits for the next end of a child, or a few milliseconds where none can be watched.
+    void Await(const EndingSignals& signals) {
+        constexpr std::chrono::milliseconds kLookAgain{10};
+        if (fd_.Get() < 0) {
+            signals.Await(-1, 0, kLookAgain);
+            return;
+        }
+        signals.Await(fd_.Get(), POLLIN);
+        signalfd_siginfo info {};
+        taken_ = read(fd_.Get(), &info, sizeof info) > 0 || taken_;
+    }
+
+private:
+    sigset_t previous_;
+    bool masked_ = false;
+    bool taken_ = false;
+    UniqueFd fd_;
+};
+
+}  // namespace
+
+int ChildProcess::Wait(const EndingSignals& signals) {
+    ChildEnds ends;
+    for (;;) {
+        int status = 0;
+        const pid_t waited = waitpid(pid_, &status, WNOHANG);
+        if (waited == pid_) {
+            pid_ = -1;
+            return status;
+        }
+        if (waited < 0 && errno != EINTR) {
             const int error = errno;
             pid_ = -1;  // not ours to wait for or kill any more
             ThrowSystemError(error, "waitpid");
         }
+        ends.Await(signals);
     }
-    pid_ = -1;
-    return status;
 }
 
 void ChildProcess::Kill() noexcept {

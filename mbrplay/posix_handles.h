@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ending_signals.h"
+
 namespace mbrplay {
 
 // Owns one file descriptor and closes it when it goes.
@@ -62,8 +64,9 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess() { Kill(); }
 
-    // Waits for the program to end and returns its wait status.
-    int Wait();
+    // Waits for the program to end and returns its wait status. Throws Interrupted when an
+    // ending signal comes first; the program then still runs.
+    int Wait(const EndingSignals& signals);
     void Kill() noexcept;
     // Asks the program to end (SIGTERM), kills it when it has not ended within `grace`, and
     // reaps it.

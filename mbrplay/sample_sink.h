@@ -14,8 +14,11 @@ public:
     virtual void Write(const std::int16_t* samples, std::size_t count) = 0;
     // Returns once everything written has been played or stored.
     virtual void Finish() = 0;
-    // Ends the speech early: a device stops at once, a file is completed with what it holds.
-    virtual void Stop() = 0;
+    // Ends the speech early, or after a failure: a device stops at once, a file is completed
+    // with what it holds. Throws nothing.
+    virtual void Stop() noexcept = 0;
+    // The engine has no more audio for the moment: what a reader waits for goes out now.
+    virtual void Flush() {}
 };
 
 }  // namespace mbrplay

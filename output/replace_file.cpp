@@ -10,21 +10,23 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/ending_signals.h"
+
 namespace {
 
 [[noreturn]] void ThrowSystemError(int error, const char* what) {
     throw std::system_error(error, std::generic_category(), what);
 }
 
-// Holds back the signals that end a program from a terminal or a session manager while it
-// lives; a signal that arrives meanwhile is delivered once the temporary file has been renamed
-// or removed, so that none is left behind.
+// Holds back the ending signals, the same the speech takes over, while it lives; a signal that
+// arrives meanwhile is delivered once the temporary file has been renamed or removed, so that
+// none is left behind.
 class EndingSignalsHeld {
 public:
     EndingSignalsHeld() noexcept {
         sigset_t ending;
         sigemptyset(&ending);
-        for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&ending, signalNumber);
+        for (const int signalNumber : kEndingSignals) sigaddset(&ending, signalNumber);
         held_ = pthread_sigmask(SIG_BLOCK, &ending, &previous_) == 0;
     }
     ~EndingSignalsHeld() {

@@ -1,6 +1,7 @@
 #include "platform/standard_streams.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,26 +25,51 @@ bool HoldIfMissing(int fd) {
 
 }  // namespace
 
+FdInputBuffer::FdInputBuffer(int fd) : m_fd(fd), m_seekable(lseek(fd, 0, SEEK_CUR) >= 0) {}
+
+FdInputBuffer::~FdInputBuffer() {
+    if (m_seekable && gptr() < egptr()) (void)lseek(m_fd, -static_cast<off_t>(egptr() - gptr()), SEEK_CUR);
+}
+
 FdInputBuffer::int_type FdInputBuffer::underflow() {
+    const std::size_t wanted = m_seekable ? m_bytes.size() : 1;
     ssize_t got;
-    while ((got = read(m_fd, m_bytes.data(), m_bytes.size())) < 0 && errno == EINTR) {
+    while ((got = read(m_fd, m_bytes.data(), wanted)) < 0) {
+        if (errno == EAGAIN) {
+            pollfd readable{m_fd, POLLIN, 0};
+            (void)poll(&readable, 1, -1);
+        } else if (errno != EINTR) {
+            throw std::system_error(LastError());
+        }
     }
-    if (got < 0) throw std::system_error(LastError());
     if (got == 0) return traits_type::eof();
     setg(m_bytes.data(), m_bytes.data(), m_bytes.data() + got);
     return traits_type::to_int_type(m_bytes[0]);
 }
 
-FdOutputBuffer::FdOutputBuffer(int fd) : m_fd(fd) {
+FdOutputBuffer::FdOutputBuffer(int fd, const EndingSignals* signals) : m_fd(fd), m_signals(signals) {
     setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
 }
 
 bool FdOutputBuffer::WriteOut() {
     const char* next = pbase();
+    if (m_signals && !m_error) {
+        try {
+            WriteWhenReady(m_fd, next, static_cast<size_t>(pptr() - next), *m_signals);
+        } catch (const std::system_error& error) {
+            m_error = error.code();
+        } catch (const Interrupted&) {
+            m_error = std::error_code(EINTR, std::generic_category());
+        }
+        next = pptr();
+    }
     while (!m_error && next < pptr()) {
         const ssize_t written = write(m_fd, next, static_cast<size_t>(pptr() - next));
         if (written >= 0) {
             next += written;
+        } else if (errno == EAGAIN) {
+            pollfd writable{m_fd, POLLOUT, 0};
+            (void)poll(&writable, 1, -1);
         } else if (errno != EINTR) {
             m_error = LastError();
         }

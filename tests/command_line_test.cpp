@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/process_runner.h"
@@ -406,14 +407,22 @@ TEST_F(CommandLineSpeech, ALongSentenceIsCutAtSpacesIntoPiecesAndNoWordIsLost) {
 
 TEST_F(CommandLineSpeech, ATextThatCannotBeReadIsStatus4) {
     fs::create_directory(Path("folder"));
+    const std::string dir = Path("").string();
     const struct {
         std::string name;
+        std::string shown;
         const char* reason;
-    } cases[] = {{Path("missing.txt").string(), "No such file or directory"}, {Path("folder").string(), "Is a directory"}};
+    } cases[] = {
+        {dir + "missing.txt", dir + "missing.txt", "No such file or directory"},
+        {dir + "folder", dir + "folder", "Is a directory"},
+        // No name can forge a line of its own or reach the terminal as a command.
+        {dir + "x\nmowa: fake line", dir + "x^Jmowa: fake line", "No such file or directory"},
+        {dir + "\x1b]0;title\a", dir + "^[]0;title^G", "No such file or directory"},
+    };
     for (const auto& c : cases) {
         const ProcessResult run = Run({"-f", c.name});
         EXPECT_EQ(run.status, 4) << c.name;
-        EXPECT_EQ(run.err, "mowa: cannot read " + c.name + ": " + c.reason + "\n");
+        EXPECT_EQ(run.err, "mowa: cannot read \"" + c.shown + "\": " + c.reason + "\n");
         EXPECT_EQ(run.out, "");
     }
 }
@@ -422,12 +431,22 @@ TEST_F(CommandLineSpeech, FailuresOfPhonemeFileDeviceAndVoiceKeepTheirStatus) {
     const std::string unwritable = Path("no/such.pho").string();
     const ProcessResult pho = Run({"--pho", unwritable, "Kot."});
     EXPECT_EQ(pho.status, 2);
-    EXPECT_EQ(pho.err, "mowa: cannot write " + unwritable + ": No such file or directory\n");
+    EXPECT_EQ(pho.err, "mowa: cannot write \"" + unwritable + "\": No such file or directory\n");
+    const ProcessResult forged = Run({"--pho", Path("no/\x1b[2J\n.pho").string(), "Kot."});
+    EXPECT_EQ(forged.err, "mowa: cannot write \"" + Path("no/^[[2J^J.pho").string() + "\": No such file or directory\n");
 
     const ProcessResult device = Run({"-d", "nonexistent-device", "Kot."});
     EXPECT_EQ(device.status, 3);
     EXPECT_EQ(device.err.rfind("mowa: cannot speak: cannot open sound device \"nonexistent-device\"", 0), 0u) << device.err;
     EXPECT_EQ(std::count(device.err.begin(), device.err.end(), '\n'), 1) << device.err;
+    for (const auto& [option, name, shown] :
+         {std::tuple{"-d", "bad\ndevice", "\"bad^Jdevice\""}, {"-w", "no/\x1b[1mx.wav", "^[[1mx.wav\": No such file"}}) {
+        const ProcessResult run = Run({option, option == std::string("-w") ? Path(name).string() : name, "Kot."});
+        EXPECT_EQ(run.status, 3) << option;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(shown), std::string::npos) << run.err;
+    }
 
     RunOptions noVoice = Options(dir, {"Kot."});
     noVoice.set["MBRPLAY_VOICE_PATH"] = dir.path().string();

@@ -67,6 +67,10 @@ struct RunOptions {
     // can go to it and its children at once as a terminal sends one.
     bool ownProcessGroup = false;
     std::vector<int> closed;
+    // Descriptors of the test's own for standard input and output (a pipe, a socket, a file
+    // shared between runs), in place of the files above.
+    int inputFd = -1;
+    int outputFd = -1;
 };
 
 // One run of the program, started at construction; Wait collects it. A run that is dropped
@@ -104,8 +108,16 @@ public:
         posix_spawn_file_actions_init(&actions);
         const std::string inPath = options.inputPath.empty() ? In().string() : options.inputPath;
         const std::string outPath = options.outputPath.empty() ? Out().string() : options.outputPath;
-        posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (options.inputFd >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, options.inputFd, 0);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
+        }
+        if (options.outputFd >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, options.outputFd, 1);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
         if (options.errorIntoOutput) {
             posix_spawn_file_actions_adddup2(&actions, 1, 2);
         } else {
