@@ -197,7 +197,7 @@ Output NamedOutput(const std::string& what, const std::string& path) {
         output.file = status;
     } else {
         std::error_code ignored;
-        output.path = std::filesystem::weakly_canonical(path, ignored).string();
+        output.path = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ignored), ignored).string();
     }
     return output;
 }

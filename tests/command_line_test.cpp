@@ -485,6 +485,10 @@ TEST_F(CommandLineSpeech, ProgressShowsOnATerminalUnlessQuiet) {
     EXPECT_EQ(ProgressOnTerminal(dir, {"-w", wav, "-f", Path("text.txt").string()}),
               "\rmowa: 0 of 3 sentences (0%)\rmowa: 1 of 3 sentences (33%)\rmowa: 2 of 3 sentences (66%)"
               "\rmowa: 3 of 3 sentences (100%)\r\n");
+    // An empty text is one moment of silence, one sentence.
+    WriteFile(Path("empty.txt"), "");
+    EXPECT_EQ(ProgressOnTerminal(dir, {"-w", wav, "-f", Path("empty.txt").string()}),
+              "\rmowa: 0 of 1 sentence (0%)\rmowa: 1 of 1 sentence (100%)\r\n");
     EXPECT_EQ(ProgressOnTerminal(dir, {"-q", "-w", wav, "-f", Path("text.txt").string()}), "");
     EXPECT_EQ(ProgressOnTerminal(dir, {"-d", "null", "-f", Path("text.txt").string()}), "") << "only for a file";
 }
