@@ -331,6 +331,11 @@ TEST_F(SpeechDispatcher, EachTextSoundsAsMowaSpeaksItDirectly) {
          "Kot pije mleko", {"--rate", "125", "--pitch", "75", "--volume", "50"}, {"Kot pije mleko"}},
         {"no language under the C.UTF-8 locale", {}, {{"LC_ALL", "C.UTF-8"}},
          u8"Gęś", {}, {u8"Gęś"}},
+        // Any other language reaches mowa in UTF-8 too, and is spoken as Polish.
+        {"German", {"-l", "de"}, {}, u8"Żółw pije mleko.", {}, {u8"Żółw pije mleko."}},
+        {"Russian", {"-l", "ru"}, {}, u8"Źrebię i łódź.", {}, {u8"Źrebię i łódź."}},
+        {"a language with a region the configuration does not list", {"-l", "pt-BR"}, {},
+         u8"Gęślą jaźń.", {}, {u8"Gęślą jaźń."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
