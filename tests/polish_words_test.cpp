@@ -53,7 +53,7 @@ const Spoken kPolish[] = {
     {u8"nie", "n' e"},
     {u8"ziemia", "z' e m j a"},
     {u8"Basia", "b a s' a"},
-    {u8"się", "s' e~"},
+    {u8"się", "s' e"},
     // ó is a vowel for the i before it.
     {u8"pióro", "p j u r o"},
     {u8"niósł", "n' u s w"},
@@ -109,6 +109,13 @@ const Spoken kPolish[] = {
     {u8"quiz", "k f i s"},
     {u8"Iraq", "i r a k"},
     {u8"VAT", "v a t"},
+    // A word-final ę is a plain e; ą stays nasal.
+    {u8"będę pisać", "b en d e | p i s a ts'"},
+    {u8"chwilę", "x f i l e"},
+    {u8"Kocham cię.", "k o x a m | ts' e ."},
+    {u8"proszę, idę", "p r o S e , | i d e"},
+    {u8"mają.", "m a j o~ ."},
+    {u8"idą tu", "i d o~ | t u"},
 };
 
 std::vector<std::string> Phonemes(const char* written) {

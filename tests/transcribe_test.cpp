@@ -148,7 +148,7 @@ TEST(Transcribe, SoftPairsAndTheGlide) {
         // After z, c, s and n the i is dropped only right before a vowel letter, never through a space.
         {"ci owoc", {"ts'", "i", " ", "o", "v", "o", "ts"}},
         {"linii", {"l", "i", "n'", "i"}},
-        {"si\xA9", {"s'", "e~"}},
+        {"si\xA9", {"s'", "e"}},
         {"ni\xA2", {"n'", "u"}},
         {"zi\xB9", {"z'", "o~"}},
     });
@@ -209,9 +209,15 @@ TEST(Transcribe, DevoicingOfZ) {
 
 TEST(Transcribe, NasalVowels) {
     ExpectTranscriptions({
-        {"id\xA9", {"i", "d", "e~"}},
-        {"id\xA9.", {"i", "d", "e~", "."}},
-        {"id\xA9?", {"i", "d", "e~", "?"}},
+        // At a word's end the e-ogonek is a plain e, the a-ogonek stays nasal.
+        {"id\xA9", {"i", "d", "e"}},
+        {"id\xA9.", {"i", "d", "e", "."}},
+        {"id\xA9?", {"i", "d", "e", "?"}},
+        {"\xA9 a", {"e", " ", "a"}},
+        {"\xA9,", {"e", ","}},
+        {"\xA9!", {"e", "!"}},
+        {"s\xB9 a", {"s", "o~", " ", "a"}},
+        {"s\xB9,", {"s", "o~", ","}},
         {"r\xA9ka", {"r", "eN", "k", "a"}},
         {"z\xA9" "by", {"z", "em", "b", "I"}},                 // zęby
         {"r\xA9" "ce", {"r", "en", "ts", "e"}},                // ręce
@@ -232,8 +238,6 @@ TEST(Transcribe, NasalVowels) {
         {"\xB9\x86", {"on'", "ts'"}},
         {"\xB9" "c", {"on", "ts"}},
         // Where no row holds, the vowel stays nasal; ą before t gives "on" as ę does.
-        {"\xA9 a", {"e~", " ", "a"}},
-        {"\xA9,", {"e~", ","}},
         {"\xA9s", {"e~", "s"}},
         {"\xA9" "a", {"e~", "a"}},
         {"k\xB9t", {"k", "on", "t"}},                          // kąt

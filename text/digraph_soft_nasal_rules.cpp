@@ -89,10 +89,10 @@ Outcome CSentence::RuleI(int i) const {
 }
 
 // Before a stop or an affricate the vowel and its nasal consonant share one symbol, split later.
-// Where no row holds (a space, a comma, a vowel, a fricative, m, n, r, j, ...) the vowel stays
-// nasal.
+// At a word's end the e-ogonek is said as a plain e (się, chwilę). Where no row holds (a vowel,
+// a fricative, m, n, r, j, ...) the vowel stays nasal.
 Outcome CSentence::RuleEOgonek(int i) const {
-    if (IsAnyCharAt(i + 1, {'.', '?', '!'}) || IsTextEndAt(i + 1)) return Becomes("e~");
+    if (IsWordEdgeAt(i + 1)) return Becomes("e");
     if (IsAnyCharAt(i + 1, {'p', 'b'})) return Becomes("em");
     if (IsAnyCharAt(i + 1, {'k', 'g'})) return Becomes("eN");
     if (IsAnyCharAt(i + 1, {'l', kLStroke})) return Becomes("e");
@@ -106,7 +106,7 @@ Outcome CSentence::RuleEOgonek(int i) const {
     return Becomes("e~");
 }
 
-// As the e-ogonek rule, and "on" before t as well.
+// As the e-ogonek rule, but nasal at a word's end.
 Outcome CSentence::RuleAOgonek(int i) const {
     if (IsAnyCharAt(i + 1, {'.', '?', '!'}) || IsTextEndAt(i + 1)) return Becomes("o~");
     if (IsAnyCharAt(i + 1, {'p', 'b'})) return Becomes("om");

@@ -76,6 +76,8 @@ private:
     bool VoicingContextAt(int index, int letterIndex) const;
     bool IsAnyCharAt(int index, std::initializer_list<char> letters) const;
     bool IsTextEndAt(int index) const;
+    // A space, one of . , ? ! or the text's start or end.
+    bool IsWordEdgeAt(int index) const;
 
     // text/plain_consonant_rules.cpp
     transcription::Outcome RuleB(int i) const;

@@ -95,11 +95,9 @@ CSentence::LetterRule CSentence::RuleFor(unsigned char letter) {
 }
 
 // A voiced consonant loses its voice where a word or the text ends and before a voiceless one.
-// A space or a punctuation mark ends a word; they come first, so a letter before a space is
-// devoiced whatever the next word holds.
-bool CSentence::DevoicingContextAt(int index) const {
-    return IsAnyCharAt(index, {' ', '.', ',', '?', '!'}) || IsTextEndAt(index) || IsVoicelessAt(index) == 1;
-}
+// The word's edge comes first, so a letter before a space is devoiced whatever the next word
+// holds.
+bool CSentence::DevoicingContextAt(int index) const { return IsWordEdgeAt(index) || IsVoicelessAt(index) == 1; }
 
 // The voiceless consonant at letterIndex takes voice before a voiced one, which may be the next
 // word's first letter, but never as the text's first byte or right after a space.
@@ -115,3 +113,7 @@ bool CSentence::IsAnyCharAt(int index, std::initializer_list<char> letters) cons
 }
 
 bool CSentence::IsTextEndAt(int index) const { return index == m_text.GetLength(); }
+
+bool CSentence::IsWordEdgeAt(int index) const {
+    return index < 0 || index >= m_text.GetLength() || IsAnyCharAt(index, {' ', '.', ',', '?', '!'});
+}
