@@ -58,7 +58,7 @@ TEST(LetterTests, ClassesHoldExactlyTheirBytes) {
         {&SentenceProbe::IsVoicedAt, "IsVoicedAt", "bdgz\xBE"},
         {&SentenceProbe::IsVowelAt, "IsVowelAt", "aeiouy\xA9\xB9"},
         {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", "aeiouy\xA9\xB9\xA2"},
-        {&SentenceProbe::IsPlosiveAt, "IsPlosiveAt", "bgkpt"},
+        {&SentenceProbe::IsPlosiveAt, "IsPlosiveAt", "bdgkpt"},
     };
     for (const ClassSet& set : sets) {
         for (int byte = 0; byte < 256; ++byte) {
@@ -87,8 +87,9 @@ TEST(LetterTests, LookThroughOneSpaceForwardOnly) {
         {&SentenceProbe::IsVowelAt, "IsVowelAt", "a ", 1, 0},    // the space ends the text
         {&SentenceProbe::IsVowelAt, "IsVowelAt", "a b", 1, 0},   // never backward
         {&SentenceProbe::IsVowelAt, "IsVowelAt", " \xA2", 0, 0}, // o-acute is no vowel
-        {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", " \xA2", 0, 1},  // but a vowel letter
-        {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", "  \xA2", 0, 0},
+        {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", "\xA2", 0, 1},  // but a vowel letter
+        {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", " \xA2", 0, 0},  // that never looks through
+        {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", " a", 0, 0},
         {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", "a k", 1, 1},
         {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", "k a", 1, 0},
         {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", " h", 0, 1},

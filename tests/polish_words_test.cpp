@@ -116,6 +116,12 @@ const Spoken kPolish[] = {
     {u8"proszę, idę", "p r o S e , | i d e"},
     {u8"mają.", "m a j o~ ."},
     {u8"idą tu", "i d o~ | t u"},
+    // The glide j needs a vowel right after the i in its word, and d takes it too.
+    {u8"boli i", "b o l i | i"},
+    {u8"kupi owoc", "k u p i | o v o ts"},
+    {u8"dieta", "d j e t a"},
+    {u8"studio", "s t u d j o"},
+    {u8"radio", "r a d j o"},
 };
 
 std::vector<std::string> Phonemes(const char* written) {

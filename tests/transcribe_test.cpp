@@ -137,10 +137,13 @@ TEST(Transcribe, SoftPairsAndTheGlide) {
         {"chia", {"x", "j", "a"}},
         {"ciebie", {"ts'", "e", "b", "j", "e"}},
         {"chemii", {"x", "e", "m", "j", "i"}},
-        {"radio", {"r", "a", "d", "i", "o"}},
+        {"radio", {"r", "a", "d", "j", "o"}},
+        {"dieta", {"d", "j", "e", "t", "a"}},
         {"pi\xA2ro", {"p", "j", "u", "r", "o"}},  // pióro
-        {"mi \xA2", {"m", "j", " ", "u"}},
-        {"kupi owoc", {"k", "u", "p", "j", " ", "o", "v", "o", "ts"}},
+        // The glide needs the vowel letter in its own word.
+        {"mi \xA2", {"m", "i", " ", "u"}},
+        {"kupi owoc", {"k", "u", "p", "i", " ", "o", "v", "o", "ts"}},
+        {"boli i", {"b", "o", "l", "i", " ", "i"}},
         {"dzisiaj", {"dz'", "i", "s'", "a", "j"}},
         {"dzia", {"dz'", "a"}},
         {"dzi", {"dz'", "i"}},

@@ -77,14 +77,13 @@ Outcome CSentence::RuleZAcute(int i) const {
     return Becomes("z'");
 }
 
-// The vowel test looks through one space, so a word-final i before a vowel is a glide too; d is
-// no plosive, so di keeps the i. After z, c, s and n an i right before a vowel letter only
-// softens the consonant; anywhere else, a space included, it is the vowel i.
+// The glide needs a vowel letter right after the i, in its own word: a word-final i stays the
+// vowel (boli i). After z, c, s and n an i right before a vowel letter only softens the
+// consonant; anywhere else it is the vowel i.
 Outcome CSentence::RuleI(int i) const {
     if (IsVowelLetterAt(i + 1) == 1 && IsPlosiveAt(i - 1) == 1) return Becomes("j");
     if (IsVowelLetterAt(i + 1) == 1 && IsAnyCharAt(i - 1, {'m', 'f', 'w', 'h', 'l', 'r'})) return Becomes("j");
-    if (IsAnyCharAt(i - 1, {'z', 'c', 's', 'n'}) && IsCharAt(i + 1, ' ') != 1 && IsVowelLetterAt(i + 1) == 1)
-        return Dropped();
+    if (IsVowelLetterAt(i + 1) == 1 && IsAnyCharAt(i - 1, {'z', 'c', 's', 'n'})) return Dropped();
     return Kept();
 }
 

@@ -14,12 +14,12 @@ using polish::kSAcute;
 using polish::kZDot;
 
 // The letter classes, as bytes of the lowercased text. The vowels of IsVowelAt leave out
-// o-acute; the vowel letters are all of them.
+// o-acute; the vowel letters are all of them. d is a plosive as b, g, k, p and t are.
 constexpr char kVoiceless[] = {'c', 'f', 'k', 'p', 's', 't', 'h', kSAcute, kCAcute, kPlainS};
 constexpr char kVoiced[] = {'b', 'd', 'g', 'z', kZDot};
 constexpr char kVowels[] = {'a', 'e', 'i', 'o', 'u', 'y', kEOgonek, kAOgonek};
 constexpr char kVowelLetters[] = {'a', 'e', 'i', 'o', 'u', 'y', kEOgonek, kAOgonek, kOAcute};
-constexpr char kPlosives[] = {'b', 'g', 'k', 'p', 't'};
+constexpr char kPlosives[] = {'b', 'd', 'g', 'k', 'p', 't'};
 
 enum class SpaceRule { kLookThroughOne, kNoLookThrough };
 
@@ -65,7 +65,7 @@ int CSentence::IsVowelAt(int index) const {
 }
 
 int CSentence::IsVowelLetterAt(int index) const {
-    return ClassAt(m_text, index, Letters(kVowelLetters), SpaceRule::kLookThroughOne);
+    return ClassAt(m_text, index, Letters(kVowelLetters), SpaceRule::kNoLookThrough);
 }
 
 int CSentence::IsPlosiveAt(int index) const {

@@ -61,7 +61,7 @@ private:
     int IsVoicelessAt(int index) const;
     int IsVoicedAt(int index) const;
     int IsVowelAt(int index) const;
-    int IsVowelLetterAt(int index) const;  // IsVowelAt with o-acute too
+    int IsVowelLetterAt(int index) const;  // IsVowelAt with o-acute too, and no look through a space
     int IsPlosiveAt(int index) const;
 
     // text/elide_l.cpp
