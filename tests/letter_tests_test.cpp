@@ -21,6 +21,7 @@ const NamedTest kClassTests[] = {
     {"IsVowelAt", &SentenceProbe::IsVowelAt},
     {"IsVowelLetterAt", &SentenceProbe::IsVowelLetterAt},
     {"IsPlosiveAt", &SentenceProbe::IsPlosiveAt},
+    {"IsConsonantLetterAt", &SentenceProbe::IsConsonantLetterAt},
 };
 
 int CharAt(const std::string& text, int index, const std::string& letter) {
@@ -59,6 +60,8 @@ TEST(LetterTests, ClassesHoldExactlyTheirBytes) {
         {&SentenceProbe::IsVowelAt, "IsVowelAt", "aeiouy\xA9\xB9"},
         {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", "aeiouy\xA9\xB9\xA2"},
         {&SentenceProbe::IsPlosiveAt, "IsPlosiveAt", "bdgkpt"},
+        {&SentenceProbe::IsConsonantLetterAt, "IsConsonantLetterAt",
+         std::string("bcdfghjklmnpqrstvwxz\x86\x88\xE4\x98\xAB\xBE\x01")},
     };
     for (const ClassSet& set : sets) {
         for (int byte = 0; byte < 256; ++byte) {
@@ -98,6 +101,7 @@ TEST(LetterTests, LookThroughOneSpaceForwardOnly) {
         {&SentenceProbe::IsVoicedAt, "IsVoicedAt", " ", 0, 0},
         {&SentenceProbe::IsPlosiveAt, "IsPlosiveAt", " p", 0, 0},
         {&SentenceProbe::IsPlosiveAt, "IsPlosiveAt", "a p", 2, 1},
+        {&SentenceProbe::IsConsonantLetterAt, "IsConsonantLetterAt", " k", 0, 0},
     };
     for (const ClassCase& c : cases) {
         EXPECT_EQ(c.test(*SentenceProbe::WithText(c.text), c.index), c.expected)
@@ -138,24 +142,28 @@ struct ElisionCase {
     const char* text;
 };
 
-TEST(ElideL, DropsAnLBetweenTwoNonVowels) {
+TEST(ElideL, DropsAnLBetweenTwoConsonantLetters) {
     const ElisionCase cases[] = {
-        {"l", "l"},              // the start and the end of the text answer -1
+        {"klk", "kk"},
+        {"my\x98lcie", "my\x98" "cie"},
+        {"k\x88lk", "k\x88k"},    // l-stroke is a consonant letter
+        {"xlk", "k\x01k"},        // so is the s of x
+        {"KLK", "kk"},           // lowercased first
+        // Kept next to a vowel letter, o-acute too.
         {"la", "la"},
-        {"kl", "kl"},
         {"ala", "ala"},
-        {"kl bo", "k bo"},       // word-final, the next word decides
-        {"kl a", "kl a"},
-        {"kl  a", "k  a"},       // the look-through passes one space only
-        {"kl ", "k "},           // a space that ends the text is no vowel
-        {"kl.", "k."},
-        {"a lk", "a k"},         // word-initial: the space before is judged by the l itself
+        {"szczeg\xA2lnej", "szczeg\xA2lnej"},
+        {"\xA9lk", "\xA9lk"},
+        // Kept next to a space, a mark or the text's edge.
+        {"l", "l"},
+        {"kl", "kl"},
+        {"l\x98ni", "l\x98ni"},
+        {"my\x98l dobrze", "my\x98l dobrze"},
+        {"a lk", "a lk"},
+        {"kl.", "kl."},
+        {"kl,k", "kl,k"},
         {"kllk", "klk"},         // the l that moves up is not looked at
         {"klllk", "klk"},
-        {"k\x88k", "k\x88k"},    // l-stroke is another letter
-        {"\xA2lk", "\xA2k"},     // o-acute is no vowel
-        {"\xA9lk", "\xA9lk"},
-        {"KLK", "kk"},           // lowercased first
         {"", ""},
     };
     for (const ElisionCase& c : cases) {

@@ -122,6 +122,11 @@ const Spoken kPolish[] = {
     {u8"dieta", "d j e t a"},
     {u8"studio", "s t u d j o"},
     {u8"radio", "r a d j o"},
+    // An l is dropped only between two consonant letters.
+    {u8"szczególnej", "S tS e g u l n e j"},
+    {u8"lśnią", "l s' n' o~"},
+    {u8"myśl dobrze", "m I s' l | d o b Z e"},
+    {u8"trolla", "t r o l l a"},
 };
 
 std::vector<std::string> Phonemes(const char* written) {

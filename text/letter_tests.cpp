@@ -8,9 +8,12 @@ namespace {
 using polish::kAOgonek;
 using polish::kCAcute;
 using polish::kEOgonek;
+using polish::kLStroke;
+using polish::kNAcute;
 using polish::kOAcute;
 using polish::kPlainS;
 using polish::kSAcute;
+using polish::kZAcute;
 using polish::kZDot;
 
 // The letter classes, as bytes of the lowercased text. The vowels of IsVowelAt leave out
@@ -20,6 +23,8 @@ constexpr char kVoiced[] = {'b', 'd', 'g', 'z', kZDot};
 constexpr char kVowels[] = {'a', 'e', 'i', 'o', 'u', 'y', kEOgonek, kAOgonek};
 constexpr char kVowelLetters[] = {'a', 'e', 'i', 'o', 'u', 'y', kEOgonek, kAOgonek, kOAcute};
 constexpr char kPlosives[] = {'b', 'd', 'g', 'k', 'p', 't'};
+constexpr char kConsonantLetters[] = {'b', 'c', 'd', 'f', 'g', 'h', 'j', 'k', 'l', 'm', 'n', 'p', 'q', 'r', 's', 't',
+                                      'v', 'w', 'x', 'z', kCAcute, kLStroke, kNAcute, kSAcute, kZAcute, kZDot, kPlainS};
 
 enum class SpaceRule { kLookThroughOne, kNoLookThrough };
 
@@ -70,4 +75,8 @@ int CSentence::IsVowelLetterAt(int index) const {
 
 int CSentence::IsPlosiveAt(int index) const {
     return ClassAt(m_text, index, Letters(kPlosives), SpaceRule::kNoLookThrough);
+}
+
+int CSentence::IsConsonantLetterAt(int index) const {
+    return ClassAt(m_text, index, Letters(kConsonantLetters), SpaceRule::kNoLookThrough);
 }

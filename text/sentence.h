@@ -63,6 +63,7 @@ private:
     int IsVowelAt(int index) const;
     int IsVowelLetterAt(int index) const;  // IsVowelAt with o-acute too, and no look through a space
     int IsPlosiveAt(int index) const;
+    int IsConsonantLetterAt(int index) const;  // no look through a space
 
     // text/elide_l.cpp
     void ElideL();

@@ -53,6 +53,7 @@ public:
     static int IsVowelAt(const CSentence& s, int index) { return s.IsVowelAt(index); }
     static int IsVowelLetterAt(const CSentence& s, int index) { return s.IsVowelLetterAt(index); }
     static int IsPlosiveAt(const CSentence& s, int index) { return s.IsPlosiveAt(index); }
+    static int IsConsonantLetterAt(const CSentence& s, int index) { return s.IsConsonantLetterAt(index); }
     static int IsCharAt(const CSentence& s, int index, const std::string& letter) {
         return s.IsCharAt(index, CString(letter));
     }
