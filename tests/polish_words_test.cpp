@@ -127,6 +127,12 @@ const Spoken kPolish[] = {
     {u8"lśnią", "l s' n' o~"},
     {u8"myśl dobrze", "m I s' l | d o b Z e"},
     {u8"trolla", "t r o l l a"},
+    // n before a soft consonant of its word is soft.
+    {u8"studencie", "s t u d e n' ts' e"},
+    {u8"Handzia", "x a n' dz' a"},
+    {u8"kanciasty", "k a n' ts' a s t I"},
+    {u8"sensie", "s e n' s' e"},
+    {u8"sen się", "s e n | s' e"},
 };
 
 std::vector<std::string> Phonemes(const char* written) {

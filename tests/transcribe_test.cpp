@@ -79,6 +79,18 @@ TEST(Transcribe, PlainConsonants) {
         {"ak", {"a", "k"}},
         // n, h and the letters that always change.
         {"bank", {"b", "a", "N", "k"}},
+        // n before a soft consonant of its word is soft.
+        {"n\x86", {"n'", "ts'"}},
+        {"n\x98", {"n'", "s'"}},
+        {"n\xAB", {"n'", "s'"}},
+        {"ncia", {"n'", "ts'", "a"}},
+        {"nsi", {"n'", "s'", "i"}},
+        {"nzia", {"n'", "z'", "a"}},
+        {"nd\xAB", {"n'", "ts'"}},
+        {"ndzia", {"n'", "dz'", "a"}},
+        {"n \x98", {"n", " ", "s'"}},
+        {"nca", {"n", "ts", "a"}},
+        {"ndza", {"n", "dz", "a"}},
         {"ng", {"N", "k"}},
         {"ch", {"x"}},
         {"ha", {"x", "a"}},

@@ -1,11 +1,15 @@
 // Letter rules of the consonants with a plain sound, and of y, u and o-acute. Each rule answers
 // for the phone of the letter at index i; rows are tried in order, the first that holds wins.
+#include "text/polish_letters.h"
 #include "text/transcription.h"
 
 using transcription::Becomes;
 using transcription::Dropped;
 using transcription::Kept;
 using transcription::Outcome;
+using polish::kCAcute;
+using polish::kSAcute;
+using polish::kZAcute;
 
 // b and g do not look at the byte before them.
 Outcome CSentence::RuleB(int i) const {
@@ -52,9 +56,14 @@ Outcome CSentence::RuleH(int i) const {
     return Becomes("x");
 }
 
-// The n of ni is soft whatever follows the i, which the i rule keeps or drops.
+// The n of ni is soft whatever follows the i, which the i rule keeps or drops; so is an n right
+// before a soft consonant of its word (ć, ś, ź, ci, si, zi, dź, dzi).
 Outcome CSentence::RuleN(int i) const {
     if (IsCharAt(i + 1, 'i') == 1) return Becomes("n'");
+    if (IsAnyCharAt(i + 1, {kCAcute, kSAcute, kZAcute})) return Becomes("n'");
+    if (IsAnyCharAt(i + 1, {'c', 's', 'z'}) && IsCharAt(i + 2, 'i') == 1) return Becomes("n'");
+    if (IsCharAt(i + 1, 'd') == 1 && IsCharAt(i + 2, kZAcute) == 1) return Becomes("n'");
+    if (IsCharAt(i + 1, 'd') == 1 && IsCharAt(i + 2, 'z') == 1 && IsCharAt(i + 3, 'i') == 1) return Becomes("n'");
     if (IsCharAt(i + 1, 'k') == 1) return Becomes("N");
     if (IsCharAt(i + 1, 'g') == 1) return Becomes("N");
     return Kept();
