@@ -133,6 +133,11 @@ const Spoken kPolish[] = {
     {u8"kanciasty", "k a n' ts' a s t I"},
     {u8"sensie", "s e n' s' e"},
     {u8"sen się", "s e n | s' e"},
+    // ę and ą before ch are the nasal vowels.
+    {u8"wąchać", "v o~ x a ts'"},
+    {u8"tęcza", "t en tS a"},
+    {u8"błędach", "b w en d a x"},
+    {u8"węch", "v e~ x"},
 };
 
 std::vector<std::string> Phonemes(const char* written) {

@@ -252,6 +252,9 @@ TEST(Transcribe, NasalVowels) {
         {"\xB9" "g", {"oN", "k"}},
         {"\xB9\x86", {"on'", "ts'"}},
         {"\xB9" "c", {"on", "ts"}},
+        {"\xB9" "ch", {"o~", "x"}},
+        {"\xA9" "ch", {"e~", "x"}},
+        {"\xA9" "cz", {"en", "tS"}},
         // Where no row holds, the vowel stays nasal; ą before t gives "on" as ę does.
         {"\xA9s", {"e~", "s"}},
         {"\xA9" "a", {"e~", "a"}},

@@ -87,14 +87,15 @@ Outcome CSentence::RuleI(int i) const {
     return Kept();
 }
 
-// Before a stop or an affricate the vowel and its nasal consonant share one symbol, split later.
-// At a word's end the e-ogonek is said as a plain e (się, chwilę). Where no row holds (a vowel,
+// Before a stop or an affricate the vowel and its nasal consonant share one symbol, split later;
+// ch is a fricative, so the vowel is nasal before it. At a word's end the e-ogonek is said as a plain e (się, chwilę). Where no row holds (a vowel,
 // a fricative, m, n, r, j, ...) the vowel stays nasal.
 Outcome CSentence::RuleEOgonek(int i) const {
     if (IsWordEdgeAt(i + 1)) return Becomes("e");
     if (IsAnyCharAt(i + 1, {'p', 'b'})) return Becomes("em");
     if (IsAnyCharAt(i + 1, {'k', 'g'})) return Becomes("eN");
     if (IsAnyCharAt(i + 1, {'l', kLStroke})) return Becomes("e");
+    if (IsCharAt(i + 1, 'c') == 1 && IsCharAt(i + 2, 'h') == 1) return Becomes("e~");
     if (IsCharAt(i + 1, kCAcute) == 1) return Becomes("en'");
     if (IsCharAt(i + 1, 'c') == 1 && IsCharAt(i + 2, 'i') == 1) return Becomes("en'");
     if (IsCharAt(i + 1, 'c') == 1) return Becomes("en");
@@ -111,6 +112,7 @@ Outcome CSentence::RuleAOgonek(int i) const {
     if (IsAnyCharAt(i + 1, {'p', 'b'})) return Becomes("om");
     if (IsAnyCharAt(i + 1, {'k', 'g'})) return Becomes("oN");
     if (IsAnyCharAt(i + 1, {'l', kLStroke})) return Becomes("o");
+    if (IsCharAt(i + 1, 'c') == 1 && IsCharAt(i + 2, 'h') == 1) return Becomes("o~");
     if (IsCharAt(i + 1, kCAcute) == 1) return Becomes("on'");
     if (IsCharAt(i + 1, 'c') == 1 && IsCharAt(i + 2, 'i') == 1) return Becomes("on'");
     if (IsCharAt(i + 1, 'c') == 1) return Becomes("on");
