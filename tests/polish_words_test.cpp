@@ -138,6 +138,13 @@ const Spoken kPolish[] = {
     {u8"tęcza", "t en tS a"},
     {u8"błędach", "b w en d a x"},
     {u8"węch", "v e~ x"},
+    // u after a word-initial a or e is the glide w.
+    {u8"Australia", "a w s t r a l j a"},
+    {u8"aula", "a w l a"},
+    {u8"eukaliptus", "e w k a l i p t u s"},
+    {u8"Europa", "e w r o p a"},
+    {u8"nauka", "n a u k a"},
+    {u8"zauważyć", "z a u v a Z I ts'"},
 };
 
 std::vector<std::string> Phonemes(const char* written) {

@@ -96,6 +96,13 @@ TEST(Transcribe, PlainConsonants) {
         {"ha", {"x", "a"}},
         {"y", {"I"}},
         {"u\xA2", {"u", "u"}},
+        // u after a word-initial a or e is the glide w.
+        {"au", {"a", "w"}},
+        {"eu", {"e", "w"}},
+        {"a eu", {"a", " ", "e", "w"}},
+        {"a,au", {"a", ",", "a", "w"}},
+        {"nau", {"n", "a", "u"}},
+        {"a\xA2", {"a", "u"}},
         {"\x88", {"w"}},
         {"\xE4", {"n'"}},
         // w.

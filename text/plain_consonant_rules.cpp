@@ -75,8 +75,14 @@ Outcome CSentence::RuleLStroke(int) const { return Becomes("w"); }
 
 Outcome CSentence::RuleY(int) const { return Becomes("I"); }
 
-// u and o-acute.
-Outcome CSentence::RuleU(int) const { return Becomes("u"); }
+// The au and eu that begin a word are a vowel and the glide w (Australia, eukaliptus), not two
+// vowels as in nauka.
+Outcome CSentence::RuleU(int i) const {
+    if (IsAnyCharAt(i - 1, {'a', 'e'}) && IsWordEdgeAt(i - 2)) return Becomes("w");
+    return Becomes("u");
+}
+
+Outcome CSentence::RuleOAcute(int) const { return Becomes("u"); }
 
 // The s of x is voiceless wherever it stands.
 Outcome CSentence::RulePlainS(int) const { return Becomes("s"); }

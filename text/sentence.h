@@ -94,6 +94,7 @@ private:
     transcription::Outcome RuleLStroke(int i) const;
     transcription::Outcome RuleY(int i) const;
     transcription::Outcome RuleU(int i) const;
+    transcription::Outcome RuleOAcute(int i) const;
     transcription::Outcome RuleW(int i) const;
     transcription::Outcome RulePlainS(int i) const;
 

@@ -72,7 +72,7 @@ CSentence::LetterRule CSentence::RuleFor(unsigned char letter) {
         {'y', &CSentence::RuleY},
         {'u', &CSentence::RuleU},
         {kLStroke, &CSentence::RuleLStroke},
-        {kOAcute, &CSentence::RuleU},  // sounds as u
+        {kOAcute, &CSentence::RuleOAcute},
         {kZDot, &CSentence::RuleZDot},
         {kNAcute, &CSentence::RuleNAcute},
         {'c', &CSentence::RuleC},
