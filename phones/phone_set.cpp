@@ -13,6 +13,9 @@ constexpr DurationClass kStop = DurationClass::kStop;
 constexpr DurationClass kNasal = DurationClass::kNasal;
 constexpr DurationClass kUnchanged = DurationClass::kUnchanged;
 constexpr NasalSplit kNoSplit{nullptr, nullptr};
+constexpr Voicing kNoVoicing{Voice::kNone, nullptr};
+constexpr Voicing Voiced(const char* partner) { return {Voice::kVoiced, partner}; }
+constexpr Voicing Voiceless(const char* partner) { return {Voice::kVoiceless, partner}; }
 
 // The tables below hold every symbol the system gives a phone. Any other symbol (one that a
 // test or an archive gives a phone) goes by its first byte, as if that byte were the whole
@@ -23,7 +26,8 @@ constexpr NasalSplit kNoSplit{nullptr, nullptr};
 
 // The phones of the pl1 voice, in its own notation: each is a symbol the engine speaks.
 // Affricates go with the stops; "N" (the n before k and g) and the approximants keep the
-// duration they were made with. Columns: symbol, vowel, duration class.
+// duration they were made with. The obstruents are voiced or voiceless, each with its partner
+// of the other voice. Columns: symbol, vowel, duration class, voicing.
 constexpr PhoneFacts kVoicePhones[] = {
     {"a",   true,  kVowel},
     {"e",   true,  kVowel},
@@ -33,27 +37,27 @@ constexpr PhoneFacts kVoicePhones[] = {
     {"I",   true,  kVowel},
     {"e~",  true,  kVowel},
     {"o~",  true,  kVowel},
-    {"p",   false, kStop},
-    {"b",   false, kStop},
-    {"t",   false, kStop},
-    {"d",   false, kStop},
-    {"k",   false, kStop},
-    {"g",   false, kStop},
-    {"ts",  false, kStop},
-    {"dz",  false, kStop},
-    {"ts'", false, kStop},
-    {"dz'", false, kStop},
-    {"tS",  false, kStop},
-    {"dZ",  false, kStop},
-    {"f",   false, kFricative},
-    {"v",   false, kFricative},
-    {"s",   false, kFricative},
-    {"z",   false, kFricative},
-    {"S",   false, kFricative},
-    {"Z",   false, kFricative},
-    {"s'",  false, kFricative},
-    {"z'",  false, kFricative},
-    {"x",   false, kFricative},
+    {"p",   false, kStop,      Voiceless("b")},
+    {"b",   false, kStop,      Voiced("p")},
+    {"t",   false, kStop,      Voiceless("d")},
+    {"d",   false, kStop,      Voiced("t")},
+    {"k",   false, kStop,      Voiceless("g")},
+    {"g",   false, kStop,      Voiced("k")},
+    {"ts",  false, kStop,      Voiceless("dz")},
+    {"dz",  false, kStop,      Voiced("ts")},
+    {"ts'", false, kStop,      Voiceless("dz'")},
+    {"dz'", false, kStop,      Voiced("ts'")},
+    {"tS",  false, kStop,      Voiceless("dZ")},
+    {"dZ",  false, kStop,      Voiced("tS")},
+    {"f",   false, kFricative, Voiceless("v")},
+    {"v",   false, kFricative, Voiced("f")},
+    {"s",   false, kFricative, Voiceless("z")},
+    {"z",   false, kFricative, Voiced("s")},
+    {"S",   false, kFricative, Voiceless("Z")},
+    {"Z",   false, kFricative, Voiced("S")},
+    {"s'",  false, kFricative, Voiceless("z'")},
+    {"z'",  false, kFricative, Voiced("s'")},
+    {"x",   false, kFricative, Voiceless(nullptr)},
     {"m",   false, kNasal},
     {"n",   false, kNasal},
     {"n'",  false, kNasal},
@@ -63,32 +67,32 @@ constexpr PhoneFacts kVoicePhones[] = {
     {"r",   false, kUnchanged},
     {"j",   false, kUnchanged},
     // The voice's silence, also the symbol of the pause after a sentence-final mark.
-    {"_",   false, kUnchanged, kNoSplit, Mark::kNone, Pause::kSilence},
+    {"_",   false, kUnchanged, kNoVoicing, kNoSplit, Mark::kNone, Pause::kSilence},
 };
 
 // Transcription joins a nasal vowel before a stop or an affricate with its nasal consonant;
 // nasal splitting takes each apart into the two phones of the voice.
-// Columns: symbol, vowel, duration class, the two phones it splits into.
+// Columns: symbol, vowel, duration class, voicing, the two phones it splits into.
 constexpr PhoneFacts kCombinedNasals[] = {
-    {"em",  true,  kVowel,     {"e", "m"}},
-    {"en",  true,  kVowel,     {"e", "n"}},
-    {"en'", true,  kVowel,     {"e", "n'"}},
-    {"eN",  true,  kVowel,     {"e", "N"}},
-    {"om",  true,  kVowel,     {"o", "m"}},
-    {"on",  true,  kVowel,     {"o", "n"}},
-    {"on'", true,  kVowel,     {"o", "n'"}},
-    {"oN",  true,  kVowel,     {"o", "N"}},
+    {"em",  true,  kVowel, kNoVoicing, {"e", "m"}},
+    {"en",  true,  kVowel, kNoVoicing, {"e", "n"}},
+    {"en'", true,  kVowel, kNoVoicing, {"e", "n'"}},
+    {"eN",  true,  kVowel, kNoVoicing, {"e", "N"}},
+    {"om",  true,  kVowel, kNoVoicing, {"o", "m"}},
+    {"on",  true,  kVowel, kNoVoicing, {"o", "n"}},
+    {"on'", true,  kVowel, kNoVoicing, {"o", "n'"}},
+    {"oN",  true,  kVowel, kNoVoicing, {"o", "N"}},
 };
 
 // Marks of the text that stand among the phones until grouping takes them out. The space is
 // also the symbol of the pause after a comma.
-// Columns: symbol, vowel, duration class, split, mark, pause.
+// Columns: symbol, vowel, duration class, voicing, split, mark, pause.
 constexpr PhoneFacts kMarks[] = {
-    {" ",   false, kUnchanged, kNoSplit, Mark::kWordGap, Pause::kComma},
-    {",",   false, kUnchanged, kNoSplit, Mark::kPhraseEnd},
-    {".",   false, kUnchanged, kNoSplit, Mark::kSentenceEnd},
-    {"!",   false, kUnchanged, kNoSplit, Mark::kSentenceEnd},
-    {"?",   false, kUnchanged, kNoSplit, Mark::kSentenceEnd},
+    {" ",   false, kUnchanged, kNoVoicing, kNoSplit, Mark::kWordGap, Pause::kComma},
+    {",",   false, kUnchanged, kNoVoicing, kNoSplit, Mark::kPhraseEnd},
+    {".",   false, kUnchanged, kNoVoicing, kNoSplit, Mark::kSentenceEnd},
+    {"!",   false, kUnchanged, kNoVoicing, kNoSplit, Mark::kSentenceEnd},
+    {"?",   false, kUnchanged, kNoVoicing, kNoSplit, Mark::kSentenceEnd},
 };
 
 constexpr PhoneFacts kNoFacts{"", false, kUnchanged};

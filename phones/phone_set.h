@@ -15,6 +15,14 @@ enum class Mark { kNone, kWordGap, kPhraseEnd, kSentenceEnd };
 // silence, the voice's silence symbol by its own name.
 enum class Pause { kNone, kComma, kSilence };
 
+// An obstruent's voice and its partner of the other voice, which voicing assimilation turns it
+// into; x has no voiced partner. Vowels, sonorants and marks have no voice of this kind.
+enum class Voice { kNone, kVoiced, kVoiceless };
+struct Voicing {
+    Voice voice;
+    const char* partner;  // null when there is none
+};
+
 // A combined nasal's vowel and the nasal consonant that follows it once it is split.
 struct NasalSplit {
     const char* vowel;
@@ -25,11 +33,13 @@ struct PhoneFacts {
     const char* symbol;
     bool vowel;  // a syllable ends with it
     DurationClass duration;
+    Voicing voicing{Voice::kNone, nullptr};
     NasalSplit split{nullptr, nullptr};  // both null unless the symbol is a combined nasal
     Mark mark = Mark::kNone;
     Pause pause = Pause::kNone;
 
     bool IsCombinedNasal() const { return split.vowel != nullptr; }
+    bool IsObstruent() const { return voicing.voice != Voice::kNone; }
 };
 
 // The facts of a symbol: its own row, or, for a symbol the table does not hold, the row of

@@ -145,6 +145,27 @@ const Spoken kPolish[] = {
     {u8"Europa", "e w r o p a"},
     {u8"nauka", "n a u k a"},
     {u8"zauważyć", "z a u v a Z I ts'"},
+    // A cluster takes the voice of its last obstruent, across a word boundary too; a word ends
+    // voiceless before anything else, but the words w and z keep their voice before a vowel,
+    // a sonorant or v.
+    {u8"przed domem", "p S e d | d o m e m"},
+    {u8"jest gotowy", "j e z d | g o t o v I"},
+    {u8"pięć groszy", "p j en' dz' | g r o S I"},
+    {u8"tak bo", "t a g | b o"},
+    {u8"z sobą", "s | s o b o~"},
+    {u8"z bratem", "z | b r a t e m"},
+    {u8"nad morzem", "n a t | m o Z e m"},
+    {u8"jadł obiad", "j a t w | o b j a t"},
+    {u8"padł.", "p a t w ."},
+    {u8"w ogrodzie", "v | o g r o dz' e"},
+    {u8"W ogrodzie", "v | o g r o dz' e"},
+    {u8"z nami", "z | n a m i"},
+    {u8"z wami", "z | v a m i"},
+    {u8"w Polsce", "f | p o l s ts e"},
+    {u8"ale wtedy", "a l e | f t e d I"},
+    {u8"a wszystko", "a | f S I s t k o"},
+    {u8"przed wojną", "p S e t | v o j n o~"},
+    {u8"bez wody", "b e s | v o d I"},
 };
 
 std::vector<std::string> Phonemes(const char* written) {
@@ -157,7 +178,7 @@ std::vector<std::string> Phonemes(const char* written) {
 TEST(PolishAsSpoken, WordsAndShortSentences) {
     for (const Spoken& spoken : kPolish) {
         const ConsoleCapture console;
-        auto sentence = SentenceProbe::AfterTranscribe(TypedTextToCp852(spoken.typed).bytes);
+        auto sentence = SentenceProbe::AfterAssimilateVoicing(TypedTextToCp852(spoken.typed).bytes);
         EXPECT_EQ(SentenceProbe::Symbols(SentenceProbe::List(*sentence)), Phonemes(spoken.phonemes))
             << "typed \"" << spoken.typed << "\"";
     }

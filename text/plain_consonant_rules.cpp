@@ -84,7 +84,7 @@ Outcome CSentence::RuleU(int i) const {
 
 Outcome CSentence::RuleOAcute(int) const { return Becomes("u"); }
 
-// The s of x is voiceless wherever it stands.
+// The s of x is voiceless wherever the letters stand; the voicing pass gives it its voice.
 Outcome CSentence::RulePlainS(int) const { return Becomes("s"); }
 
 // w is voiceless where the other consonants lose their voice and after a voiceless letter, but

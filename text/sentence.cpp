@@ -24,6 +24,7 @@ CSentence::CSentence(CString line, Stage last) : m_text(std::move(line)) {
         &CSentence::BuildPhones,
         &CSentence::ElideL,
         &CSentence::Transcribe,
+        &CSentence::AssimilateVoicing,
         &CSentence::SplitPhrases,
         &CSentence::SplitNasals,
         &CSentence::SetDurations,

@@ -111,6 +111,9 @@ private:
     transcription::Outcome RuleEOgonek(int i) const;
     transcription::Outcome RuleAOgonek(int i) const;
 
+    // text/voicing.cpp
+    void AssimilateVoicing();
+
     // prosody/grouping.cpp
     void SplitPhrases();
     void SplitSyllables(CTransList& phrase);

@@ -35,6 +35,9 @@ public:
     static std::unique_ptr<CSentence> AfterTranscribe(const std::string& line) {
         return After(&CSentence::Transcribe, line);
     }
+    static std::unique_ptr<CSentence> AfterAssimilateVoicing(const std::string& line) {
+        return After(&CSentence::AssimilateVoicing, line);
+    }
     // Runs the transcription on a sentence built up to the stage before it.
     static void Transcribe(CSentence& s) { s.Transcribe(); }
 
