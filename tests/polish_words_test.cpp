@@ -166,6 +166,11 @@ const Spoken kPolish[] = {
     {u8"a wszystko", "a | f S I s t k o"},
     {u8"przed wojną", "p S e t | v o j n o~"},
     {u8"bez wody", "b e s | v o d I"},
+    // v after a voiceless consonant of its word is f.
+    {u8"czwórka", "tS f u r k a"},
+    {u8"czwarty", "tS f a r t I"},
+    {u8"szwedzki", "S f e ts k i"},
+    {u8"swój", "s f u j"},
 };
 
 std::vector<std::string> Phonemes(const char* written) {

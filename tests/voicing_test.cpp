@@ -97,4 +97,18 @@ TEST(Voicing, LooksThroughTheWOfAWordFinalLStroke) {
     });
 }
 
+// A v right after a voiceless obstruent of its word is f, also where the letter before the w
+// was the z of cz or sz.
+TEST(Voicing, AVAfterAVoicelessObstruentIsF) {
+    ExpectVoicing({
+        {"czw\xA2rka", {"tS", "f", "u", "r", "k", "a"}},
+        {"szwedzki", {"S", "f", "e", "ts", "k", "i"}},
+        {"sw\xA2j", {"s", "f", "u", "j"}},
+        {"trzwia", {"t", "S", "f", "j", "a"}},
+        {"dwa", {"d", "v", "a"}},
+        {"kot wie", {"k", "o", "t", " ", "v", "j", "e"}},  // a space stands between
+        {"z wami", {"z", " ", "v", "a", "m", "i"}},
+    });
+}
+
 }  // namespace

@@ -79,7 +79,9 @@ Next NextAfter(const std::vector<Phone>& phones, std::size_t p) {
 // boundary too (przed domem, jest gotowy); at a word's end before anything else, and before a
 // mark or the text's end, it is voiceless (nad morzem), except the one-letter words w and z,
 // which keep their voice before a vowel, a sonorant or v (w ogrodzie, z nami). Inside a word
-// before a vowel, a sonorant or v the letter rules' sound stands.
+// before a vowel, a sonorant or v the letter rules' sound stands. Then, from left to right, a
+// v right after a voiceless obstruent of its word is f (czwórka, szwedzki), which the letter
+// rules cannot see behind the z of cz and sz.
 void CSentence::AssimilateVoicing() {
     std::vector<Phone> phones = PhonesOf(m_list, m_text);
     for (std::size_t p = phones.size(); p-- > 0;) {
@@ -91,6 +93,11 @@ void CSentence::AssimilateVoicing() {
         } else if (next.acrossWords || atEnd || phones[next.index].edge) {
             const bool voicedOneLetterWord = phones[p].oneLetterWOrZ && !atEnd && !phones[next.index].edge;
             TakeVoice(*phones[p].trans, voicedOneLetterWord ? Voice::kVoiced : Voice::kVoiceless);
+        }
+    }
+    for (std::size_t p = 1; p < phones.size(); ++p) {
+        if (IsV(phones[p]) && Facts(phones[p - 1]).voicing.voice == Voice::kVoiceless) {
+            TakeVoice(*phones[p].trans, Voice::kVoiceless);
         }
     }
 }
