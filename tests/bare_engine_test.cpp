@@ -38,12 +38,7 @@ TEST(BareEngine, SpeaksThePhonemeFileTheDialogueWritesForEverySentenceOfProse) {
     ASSERT_GE(sentences.size(), 400u) << kProse;
     const TempDir dir;
     for (const std::string& sentence : sentences) {
-        RunOptions options;
-        options.input = sentence + "\n";
-        options.workDir = dir.path();
-        options.set["LC_ALL"] = "C.UTF-8";
-        options.set["MBRPLAY_WAV"] = (dir.path() / "speech.wav").string();
-        const ProcessResult run = RunProgram(options);
+        const ProcessResult run = TypeIntoTheDialogue(sentence, dir.path());
         ASSERT_EQ(run.status, 0) << sentence << "\n" << run.err;
         const ProcessResult engine = BareEngine(dir.path(), "fonik.pho");
         EXPECT_EQ(engine.status, 0) << "the bare engine refuses the phoneme file of \"" << sentence << "\": "

@@ -94,12 +94,7 @@ class Pronunciation : public ::testing::Test {
 protected:
     // The phoneme file the dialogue writes for the typed line.
     std::string FromTheDialogue(const std::string& typed) {
-        RunOptions options;
-        options.input = typed + "\n";
-        options.workDir = dir.path();
-        options.set["LC_ALL"] = "C.UTF-8";
-        options.set["MBRPLAY_WAV"] = (dir.path() / "speech.wav").string();
-        const ProcessResult run = RunProgram(options);
+        const ProcessResult run = TypeIntoTheDialogue(typed, dir.path());
         EXPECT_EQ(run.status, 0) << typed << "\n" << run.err;
         return ReadFile(dir.path() / "fonik.pho");
     }

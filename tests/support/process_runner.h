@@ -187,3 +187,13 @@ private:
 };
 
 inline ProcessResult RunProgram(const RunOptions& options) { return RunningProgram(options).Wait(); }
+
+// The dialogue on a UTF-8 terminal with `line` typed, in `dir`, speaking into a WAV file there.
+inline ProcessResult TypeIntoTheDialogue(const std::string& line, const std::filesystem::path& dir) {
+    RunOptions options;
+    options.input = line + "\n";
+    options.workDir = dir;
+    options.set["LC_ALL"] = "C.UTF-8";
+    options.set["MBRPLAY_WAV"] = (dir / "speech.wav").string();
+    return RunProgram(options);
+}
