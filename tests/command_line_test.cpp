@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,13 +8,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
+#include "tests/support/au_bytes.h"
 #include "tests/support/process_runner.h"
 
 namespace {
@@ -491,6 +495,59 @@ TEST_F(CommandLineSpeech, ProgressShowsOnATerminalUnlessQuiet) {
               "\rmowa: 0 of 1 sentence (0%)\rmowa: 1 of 1 sentence (100%)\r\n");
     EXPECT_EQ(ProgressOnTerminal(dir, {"-q", "-w", wav, "-f", Path("text.txt").string()}), "");
     EXPECT_EQ(ProgressOnTerminal(dir, {"-d", "null", "-f", Path("text.txt").string()}), "") << "only for a file";
+}
+
+// A text that grows while it is spoken outgrows the count made at the start: the count is then
+// dropped, and no line shows more sentences done than it says there are.
+TEST_F(CommandLineSpeech, ProgressDropsTheTotalOfATextThatOutgrewIt) {
+    if (!TerminalsOpen()) GTEST_SKIP() << "no pseudo-terminal can be opened here (is /dev/pts mounted?)";
+    // An engine of the test's that takes its input only once told to, so that the text can
+    // grow while the first sentences wait in its pipe.
+    const fs::path bin = Path("bin");
+    fs::create_directories(bin);
+    const fs::path go = Path("go");
+    ASSERT_EQ(mkfifo(go.c_str(), 0600), 0);
+    WriteFile(bin / "mbrola", "#!/bin/sh\n" + PrintfCommand(AuStream(16000, {1, 2, 3})) + "\nread line < '" +
+                                  go.string() + "'\nexec cat > /dev/null\n");
+    fs::permissions(bin / "mbrola", fs::perms::owner_all);
+    std::string sentences;
+    for (int i = 0; i < 1000; ++i) sentences += "Kot pije. ";
+    const fs::path text = Path("text.txt");
+    WriteFile(text, sentences);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const pid_t pid = Start(dir, {"-w", Path("out.wav").string(), "-f", text.string()}, OpenNull(), slave);
+    setenv("PATH", path.c_str(), 1);
+
+    std::string shown;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (shown.find("mowa: 0 of 1000 sentences (0%)") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd readable{master, POLLIN, 0};
+        if (poll(&readable, 1, 100) != 1) continue;
+        char buffer[4096];
+        const ssize_t got = read(master, buffer, sizeof buffer);
+        if (got <= 0) break;
+        shown.append(buffer, static_cast<std::size_t>(got));
+    }
+    ASSERT_NE(shown.find("mowa: 0 of 1000"), std::string::npos) << shown;
+    std::ofstream(text, std::ios::app) << sentences;
+    {
+        const Descriptor release(open(go.c_str(), O_WRONLY | O_CLOEXEC));
+        ASSERT_EQ(write(release.get(), "\n", 1), 1);
+    }
+    shown += ReadToEnd(master);
+    EXPECT_EQ(ExitStatus(pid), 0);
+
+    EXPECT_NE(shown.find("\rmowa: 2000 sentences"), std::string::npos) << "the grown text was not all spoken";
+    for (std::size_t at = shown.find(" of "); at != std::string::npos; at = shown.find(" of ", at + 1)) {
+        const std::size_t start = shown.rfind("mowa: ", at) + 6;
+        const unsigned long done = std::stoul(shown.substr(start, at - start));
+        const unsigned long total = std::stoul(shown.substr(at + 4));
+        ASSERT_LE(done, total) << shown.substr(start - 6, 40);
+    }
 }
 
 }  // namespace
