@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "phones/phone_set.h"
@@ -7,14 +8,23 @@
 
 namespace {
 
-// The flat list, with what the pass asks of each phone.
+// The flat list, with the facts of each phone's symbol as the pass leaves it.
 struct Phone {
     CTrans* trans;
-    bool edge;              // a space or a mark: the end of a word
-    bool oneLetterWOrZ;     // the whole of the word w or z
-};
+    const PhoneFacts* facts;
+    bool oneLetterWOrZ;  // the whole of the word w or z
 
-const PhoneFacts& Facts(const Phone& phone) { return FactsOf(phone.trans->GetSymbol()); }
+    bool IsEdge() const { return facts->mark != Mark::kNone; }  // a space or a mark ends a word
+    bool Is(std::string_view symbol) const { return symbol == facts->symbol; }
+    bool IsObstruentButV() const { return facts->IsObstruent() && !Is("v"); }
+
+    void TakeVoice(Voice voice) {
+        const Voicing& voicing = facts->voicing;
+        if (voicing.voice == voice || voicing.partner == nullptr) return;
+        trans->SetSymbol(voicing.partner);
+        facts = &FactsOf(voicing.partner);
+    }
+};
 
 bool IsEdgeByte(unsigned char byte) { return FactsOf(CString(static_cast<char>(byte))).mark != Mark::kNone; }
 
@@ -33,23 +43,20 @@ std::vector<Phone> PhonesOf(CTransList& list, const CString& text) {
         }
     }
     std::vector<Phone> phones;
+    phones.reserve(static_cast<std::size_t>(list.GetCount()));
     std::size_t word = 0;
     for (CObject* element : list) {
         auto* trans = static_cast<CTrans*>(element);
-        const bool edge = FactsOf(trans->GetSymbol()).mark != Mark::kNone;
-        phones.push_back({trans, edge, !edge && word < oneLetterWOrZ.size() && oneLetterWOrZ[word]});
-        if (edge) ++word;
+        Phone phone{trans, &FactsOf(trans->GetSymbol()), false};
+        if (phone.IsEdge()) {
+            ++word;
+        } else {
+            phone.oneLetterWOrZ = word < oneLetterWOrZ.size() && oneLetterWOrZ[word];
+        }
+        phones.push_back(phone);
     }
     return phones;
 }
-
-void TakeVoice(CTrans& phone, Voice voice) {
-    const Voicing& voicing = FactsOf(phone.GetSymbol()).voicing;
-    if (voicing.voice != voice && voicing.partner != nullptr) phone.SetSymbol(voicing.partner);
-}
-
-bool IsW(const Phone& phone) { return phone.trans->GetSymbol() == CString("w"); }
-bool IsV(const Phone& phone) { return phone.trans->GetSymbol() == CString("v"); }
 
 // What the obstruent at p hears after it: the index of the next phone that is not a space (the
 // list's size at the end), and whether a word boundary stood between. The w of a word-final ł
@@ -61,9 +68,9 @@ struct Next {
 
 Next NextAfter(const std::vector<Phone>& phones, std::size_t p) {
     std::size_t q = p + 1;
-    if (q < phones.size() && IsW(phones[q]) && (q + 1 == phones.size() || phones[q + 1].edge)) ++q;
+    if (q < phones.size() && phones[q].Is("w") && (q + 1 == phones.size() || phones[q + 1].IsEdge())) ++q;
     bool acrossWords = false;
-    while (q < phones.size() && Facts(phones[q]).mark == Mark::kWordGap) {
+    while (q < phones.size() && phones[q].facts->mark == Mark::kWordGap) {
         acrossWords = true;
         ++q;
     }
@@ -85,19 +92,19 @@ Next NextAfter(const std::vector<Phone>& phones, std::size_t p) {
 void CSentence::AssimilateVoicing() {
     std::vector<Phone> phones = PhonesOf(m_list, m_text);
     for (std::size_t p = phones.size(); p-- > 0;) {
-        if (!Facts(phones[p]).IsObstruent()) continue;
+        if (!phones[p].facts->IsObstruent()) continue;
         const Next next = NextAfter(phones, p);
-        const bool atEnd = next.index == phones.size();
-        if (!atEnd && Facts(phones[next.index]).IsObstruent() && !IsV(phones[next.index])) {
-            TakeVoice(*phones[p].trans, Facts(phones[next.index]).voicing.voice);
-        } else if (next.acrossWords || atEnd || phones[next.index].edge) {
-            const bool voicedOneLetterWord = phones[p].oneLetterWOrZ && !atEnd && !phones[next.index].edge;
-            TakeVoice(*phones[p].trans, voicedOneLetterWord ? Voice::kVoiced : Voice::kVoiceless);
+        const Phone* heard = next.index < phones.size() ? &phones[next.index] : nullptr;
+        if (heard != nullptr && heard->IsObstruentButV()) {
+            phones[p].TakeVoice(heard->facts->voicing.voice);
+        } else if (next.acrossWords || heard == nullptr || heard->IsEdge()) {
+            const bool voicedOneLetterWord = phones[p].oneLetterWOrZ && heard != nullptr && !heard->IsEdge();
+            phones[p].TakeVoice(voicedOneLetterWord ? Voice::kVoiced : Voice::kVoiceless);
         }
     }
     for (std::size_t p = 1; p < phones.size(); ++p) {
-        if (IsV(phones[p]) && Facts(phones[p - 1]).voicing.voice == Voice::kVoiceless) {
-            TakeVoice(*phones[p].trans, Voice::kVoiceless);
+        if (phones[p].Is("v") && phones[p - 1].facts->voicing.voice == Voice::kVoiceless) {
+            phones[p].TakeVoice(Voice::kVoiceless);
         }
     }
 }
