@@ -170,7 +170,7 @@ const Spoken kPolish[] = {
     {u8"czwórka", "tS f u r k a"},
     {u8"czwarty", "tS f a r t I"},
     {u8"szwedzki", "S f e ts k i"},
-    {u8"swój", "s f u j"},
+    {u8"szwagier", "S f a g j e r"},
 };
 
 std::vector<std::string> Phonemes(const char* written) {
