@@ -95,6 +95,8 @@ TEST_F(InterruptedSpeech, EndsByTheSignalAfterStoppingTheEngineAndCompletingTheW
         {SIGINT, "", false}, {SIGTERM, "", false}, {SIGHUP, "", false},
         {SIGINT, "trap '' TERM", false}, {SIGTERM, "trap '' TERM", false}, {SIGHUP, "trap '' TERM", false},
         {SIGINT, "", true}, {SIGHUP, "", true},
+        // SIGQUIT is one of the ending signals too, as for the dialogue's temporary file.
+        {SIGQUIT, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(strsignal(c.signalNumber)) + (*c.prelude ? ", the engine ignores SIGTERM" : "") +
