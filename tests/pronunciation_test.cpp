@@ -121,7 +121,8 @@ TEST_F(Pronunciation, TheDialogueAndTheTextModeWriteTheSoundsOfPolish) {
 }
 
 // The contour follows the last mark that is not a space: a space or a closing quote after the
-// full stop leaves the statement's fall, a closing bracket or a colon is a comma.
+// full stop leaves the statement's fall, a closing bracket or a colon is a comma, and a bracket
+// that closes right before the full stop leaves the pause to it.
 TEST_F(Pronunciation, TheLastMarkChoosesTheContour) {
     const struct {
         const char* typed;
@@ -132,6 +133,7 @@ TEST_F(Pronunciation, TheLastMarkChoosesTheContour) {
         {u8"Powiedział „tak.”", u8"Powiedział tak."},
         {"Kot pije mleko)", "Kot pije mleko,"},
         {"Kot pije mleko:", "Kot pije mleko,"},
+        {"Kot pije (mleko).", "Kot pije, mleko."},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FromTheDialogue(c.typed), FromTheDialogue(c.sameAs)) << "typed \"" << c.typed << "\"";

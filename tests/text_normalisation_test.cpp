@@ -95,6 +95,10 @@ TEST(UnspeakableMarks, BecomePausesOrSpaces) {
         {"a -- b", "a    b"},
         {"6-latkami", " sze\x98\x86  latkami"},
         {"Polsko-Japo\xE4skiej", "polsko japo\xE4skiej"},
+        // A pause before a spoken mark is left to the mark, so the sentence keeps its contour.
+        {"Kot pije (mleko).", "kot pije ,mleko ."},
+        {"Tak (nie) ?", "tak ,nie  ?"},
+        {"Tak: , nie", "tak  , nie"},
         // Everything else that is not a letter parts words as a space.
         {"\"Tak\" + 'nie' * / [x] # _ ~", " tak     nie       x       "},
         {"\xB0\xAE\xAF\xF0\xFF", "     "},  // a shade, the angle quotes, the soft hyphen, the no-break space
