@@ -1,0 +1,76 @@
+#include "reading/table_rows.h"
+
+#include <unistr.h>
+
+#include <charconv>
+#include <stdexcept>
+#include <string>
+
+namespace reading {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+[[noreturn]] void Fail(std::string_view table, int line, const std::string& problem) {
+    throw std::logic_error("table \"" + std::string(table) + "\", line " + std::to_string(line) + ": " + problem);
+}
+
+}  // namespace
+
+std::vector<TableRow> TableRows(std::string_view table, std::string_view text, std::size_t fewest, std::size_t most) {
+    std::vector<TableRow> rows;
+    int line = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view content = Trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        ++line;
+        if (content.empty() || content.front() == '#') continue;
+        TableRow row{{}, line};
+        for (std::string_view rest = content;;) {
+            const std::size_t bar = rest.find('|');
+            row.fields.push_back(Trimmed(rest.substr(0, bar)));
+            if (row.fields.back().empty()) Fail(table, line, "an empty field");
+            if (bar == std::string_view::npos) break;
+            rest.remove_prefix(bar + 1);
+        }
+        if (row.fields.size() < fewest || row.fields.size() > most) {
+            Fail(table, line, std::to_string(row.fields.size()) + " fields, not " + std::to_string(fewest) +
+                                  (most > fewest ? " to " + std::to_string(most) : ""));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+char32_t CharacterOf(std::string_view table, const TableRow& row, std::size_t field) {
+    const std::string_view text = row.fields.at(field);
+    if (text.size() > 2 && text.compare(0, 2, "U+") == 0) {
+        unsigned long code = 0;
+        const auto [end, error] = std::from_chars(text.data() + 2, text.data() + text.size(), code, 16);
+        if (error == std::errc() && end == text.data() + text.size() && code <= 0x10FFFF) return static_cast<char32_t>(code);
+    } else {
+        ucs4_t character = 0;
+        const int length = u8_mbtoucr(&character, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        if (length > 0 && static_cast<std::size_t>(length) == text.size()) return character;
+    }
+    Fail(table, row.line, "\"" + std::string(text) + "\" is not one character");
+}
+
+unsigned long long NumberOf(std::string_view table, const TableRow& row, std::size_t field) {
+    const std::string_view text = row.fields.at(field);
+    unsigned long long number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        Fail(table, row.line, "\"" + std::string(text) + "\" is not a whole number");
+    }
+    return number;
+}
+
+}  // namespace reading
