@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <unordered_map>
 
 namespace {
 
@@ -136,11 +137,11 @@ constexpr char32_t kPolishLetters[] = {
     U'ą', U'ć', U'ę', U'ł', U'ń', U'ó', U'ś', U'ź', U'ż', U'Ą', U'Ć', U'Ę', U'Ł', U'Ń', U'Ó', U'Ś', U'Ź', U'Ż',
 };
 
-// Characters 852 lacks that typed text spells with others: sharp s, and the typographic marks
-// as the ASCII ones the sentence reads.
+// Characters that typed text spells with others: sharp s, and the typographic marks as the
+// ASCII ones the sentence reads.
 struct Respelling {
     char32_t character;
-    const char* cp852;
+    const char* ascii;
 };
 constexpr Respelling kRespellings[] = {
     {U'ß', "ss"},
@@ -176,36 +177,35 @@ char32_t BaseLetter(char32_t character) {
     return character;
 }
 
-// The 852 spelling of one character of typed text, its Polish reading taken into account; a
-// character the code page lacks is a space.
-void AppendAsCp852(std::string& bytes, char32_t character) {
+// One character of typed text as UTF-8, its Polish reading taken into account.
+void AppendMended(std::string& utf8, char32_t character) {
     for (const Respelling& respelling : kRespellings) {
         if (respelling.character == character) {
-            bytes += respelling.cp852;
+            utf8 += respelling.ascii;
             return;
         }
     }
-    bytes += static_cast<char>(UnicodeToCp852(BaseLetter(character)).value_or(' '));
+    AppendUtf8(utf8, BaseLetter(character));
 }
 
-// Well-formed UTF-8 as 852 bytes.
-std::string TypedUtf8ToCp852(std::string_view utf8) {
-    std::string bytes;
-    bytes.reserve(utf8.size());
+// Well-formed UTF-8, mended.
+std::string MendedUtf8(std::string_view utf8) {
+    std::string mended;
+    mended.reserve(utf8.size());
     while (!utf8.empty()) {
         char32_t character = 0;
         utf8.remove_prefix(DecodeUtf8(utf8, character));
-        AppendAsCp852(bytes, character);
+        AppendMended(mended, character);
     }
-    return bytes;
+    return mended;
 }
 
-// 852 bytes with the letters the code page holds read as in UTF-8.
-std::string TypedCp852(std::string_view cp852) {
-    std::string bytes;
-    bytes.reserve(cp852.size());
-    for (char byte : cp852) AppendAsCp852(bytes, Cp852ToUnicode(static_cast<unsigned char>(byte)));
-    return bytes;
+// 852 bytes, mended, as UTF-8.
+std::string MendedCp852(std::string_view cp852) {
+    std::string mended;
+    mended.reserve(cp852.size() * 2);
+    for (char byte : cp852) AppendMended(mended, Cp852ToUnicode(static_cast<unsigned char>(byte)));
+    return mended;
 }
 
 }  // namespace
@@ -218,9 +218,14 @@ bool IsAscii(std::string_view text) {
 
 std::optional<unsigned char> UnicodeToCp852(char32_t character) {
     if (character < 0x80) return static_cast<unsigned char>(character);
-    const auto found = std::find(kUpperHalf.begin(), kUpperHalf.end(), character);
-    if (found == kUpperHalf.end()) return std::nullopt;
-    return static_cast<unsigned char>(0x80 + (found - kUpperHalf.begin()));
+    static const std::unordered_map<char32_t, unsigned char> kBytes = [] {
+        std::unordered_map<char32_t, unsigned char> bytes;
+        for (std::size_t i = 0; i < kUpperHalf.size(); ++i) bytes.emplace(kUpperHalf[i], static_cast<unsigned char>(0x80 + i));
+        return bytes;
+    }();
+    const auto found = kBytes.find(character);
+    if (found == kBytes.end()) return std::nullopt;
+    return found->second;
 }
 
 std::optional<std::string> Utf8ToCp852(std::string_view utf8, char missing) {
@@ -243,16 +248,40 @@ std::string Cp852ToUtf8(std::string_view bytes) {
     return utf8;
 }
 
-Cp852Text TypedTextToCp852(std::string_view raw) {
-    Cp852Text text{std::string(raw)};
+MendedText MendTypedText(std::string_view raw) {
+    MendedText text{std::string(raw)};
     // Control bytes are ASCII, which neither encoding uses inside a character.
-    std::replace_if(text.bytes.begin(), text.bytes.end(), IsControl, ' ');
-    if (IsAscii(text.bytes)) return text;
-    if (!IsWellFormedUtf8(text.bytes)) {
+    std::replace_if(text.utf8.begin(), text.utf8.end(), IsControl, ' ');
+    if (IsAscii(text.utf8)) return text;
+    if (!IsWellFormedUtf8(text.utf8)) {
         text.notUtf8 = true;
-        text.bytes = TypedCp852(text.bytes);
+        text.utf8 = MendedCp852(text.utf8);
         return text;
     }
-    text.bytes = TypedUtf8ToCp852(ComposeUtf8(text.bytes));
+    text.utf8 = MendedUtf8(ComposeUtf8(text.utf8));
     return text;
+}
+
+std::string MendedTextToCp852(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    while (!utf8.empty()) {
+        if (static_cast<unsigned char>(utf8.front()) < 0x80) {
+            bytes += utf8.front();
+            utf8.remove_prefix(1);
+            continue;
+        }
+        char32_t character = 0;
+        const size_t length = DecodeUtf8(utf8, character);
+        // Mended text is well-formed; a stray byte of text from elsewhere is one character 852 lacks.
+        utf8.remove_prefix(length == 0 ? 1 : length);
+        bytes += static_cast<char>(length == 0 ? ' ' : UnicodeToCp852(character).value_or(' '));
+    }
+    return bytes;
+}
+
+Cp852Text TypedTextToCp852(std::string_view raw) {
+    MendedText mended = MendTypedText(raw);
+    return {MendedTextToCp852(mended.utf8), mended.notUtf8};
 }

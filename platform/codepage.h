@@ -24,18 +24,29 @@ std::string Cp852ToUtf8(std::string_view bytes);
 // Whether every byte is below 128, which both encodings spell alike.
 bool IsAscii(std::string_view text);
 
-// Text as a person typed or saved it, in 852 bytes ready for the sentence.
-struct Cp852Text {
-    std::string bytes;
+// Text as a person typed or saved it, mended, in UTF-8 (NFC).
+struct MendedText {
+    std::string utf8;
     bool notUtf8 = false;  // bytes above 127 that are not well-formed UTF-8: taken as 852 bytes
 };
 
 // Mends text from outside the program. Every control byte (0x00-0x1F) and DEL becomes a space,
 // so none reaches the terminal or a symbol of the phoneme file. Well-formed UTF-8 with bytes above
-// 127 is composed to NFC first, so that a letter typed as a base and combining marks is the one
-// letter 852 has, and then converted; a character 852 lacks becomes a space. Any other text is
-// taken as 852 bytes. In both, a letter with a diacritic Polish does not have is its base letter
-// (Müller is Muller, Dvořák Dvorak) and ß is ss; the Polish letters stay. The en and em dash
-// are '-', the ellipsis "...", the typographic quotes '"' and the no-break space a space.
-// Nothing is cut.
+// 127 is composed to NFC, so that a letter typed as a base and combining marks is the one letter;
+// any other text is taken as 852 bytes. In both, a letter with a diacritic Polish does not have is
+// its base letter (Müller is Muller, Dvořák Dvorak) and ß is ss; the Polish letters stay. The en
+// and em dash are '-', the ellipsis "...", the typographic quotes '"' and the no-break space a
+// space. Every other character stays, also where 852 lacks it (€, −). Nothing is cut.
+MendedText MendTypedText(std::string_view raw);
+
+// Mended text as 852 bytes: a character the code page lacks is a space.
+std::string MendedTextToCp852(std::string_view utf8);
+
+// Text as a person typed or saved it, in 852 bytes ready for the sentence.
+struct Cp852Text {
+    std::string bytes;
+    bool notUtf8 = false;  // as MendedText's
+};
+
+// MendTypedText, then MendedTextToCp852: the typed line as the sentence takes it.
 Cp852Text TypedTextToCp852(std::string_view raw);

@@ -65,4 +65,18 @@ TEST(TypedText, IsMendedIntoCp852) {
     }
 }
 
+// The text mode reads the mended text before it becomes 852 bytes, so the mend keeps what the
+// reading needs and the code page lacks.
+TEST(TypedText, IsMendedInUtf8BeforeTheCodePage) {
+    const MendedText utf8 = MendTypedText(u8"1 € − 2\t× 3‰ 5° Müller… „tak”");
+    EXPECT_EQ(utf8.utf8, u8"1 € − 2 × 3‰ 5° Muller... \"tak\"");
+    EXPECT_FALSE(utf8.notUtf8);
+    EXPECT_EQ(MendedTextToCp852(utf8.utf8), "1     2 \x9E 3  5\xF8 Muller... \"tak\"");
+
+    const MendedText cp852 = MendTypedText("\xBE\xA2\x88\x86 \x9E \x81");
+    EXPECT_EQ(cp852.utf8, u8"żółć × u");
+    EXPECT_TRUE(cp852.notUtf8);
+    EXPECT_EQ(MendedTextToCp852(cp852.utf8), "\xBE\xA2\x88\x86 \x9E u");
+}
+
 }  // namespace
