@@ -30,6 +30,7 @@ constexpr const char* kHelp =
     "      --volume=PERCENT  volume, 0 to 400; 200 is twice as loud\n"
     "      --pho=FILE        also write the phonemes to FILE; - is standard output\n"
     "      --list            print the listing of each sentence on standard output\n"
+    "      --digits          read numbers digit by digit, as the dialogue does\n"
     "  -q, --quiet           no progress and no warnings on standard error\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
@@ -44,7 +45,7 @@ constexpr const char* kHelp =
     "engine missing.\n";
 
 // Long options without a short form.
-enum : int { kRate = 256, kPitch, kVolume, kPho, kList };
+enum : int { kRate = 256, kPitch, kVolume, kPho, kList, kDigits };
 
 constexpr option kLongOptions[] = {
     {"file", required_argument, nullptr, 'f'},
@@ -55,6 +56,7 @@ constexpr option kLongOptions[] = {
     {"volume", required_argument, nullptr, kVolume},
     {"pho", required_argument, nullptr, kPho},
     {"list", no_argument, nullptr, kList},
+    {"digits", no_argument, nullptr, kDigits},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -153,6 +155,9 @@ Request Parse(int argc, char** argv, TextModeOptions& options) {
                 break;
             case kList:
                 options.list = true;
+                break;
+            case kDigits:
+                options.numbers = reading::Numbers::kDigitByDigit;
                 break;
             case 'q':
                 options.quiet = true;

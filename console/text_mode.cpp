@@ -160,10 +160,10 @@ bool WantsProgress(const TextModeOptions& options) {
 }
 
 // The number of pieces, when the text can be read twice.
-std::optional<std::size_t> CountPieces(TextInput& input) {
+std::optional<std::size_t> CountPieces(TextInput& input, reading::Numbers numbers) {
     if (!input.CanRewind()) return std::nullopt;
     std::size_t count = 0;
-    for (TextPieces pieces(input); pieces.Next();) ++count;
+    for (TextPieces pieces(input, numbers); pieces.Next();) ++count;
     input.Rewind();
     return std::max<std::size_t>(count, 1);  // an empty text is one moment of silence
 }
@@ -255,11 +255,11 @@ int Speak(const TextModeOptions& options) {
     std::optional<PhonemeFileOut> phonemeFile;
     if (!options.phonemeFile.empty()) phonemeFile.emplace(options.phonemeFile, signals);
     std::optional<Progress> progress;
-    if (WantsProgress(options)) progress.emplace(CountPieces(input));
+    if (WantsProgress(options)) progress.emplace(CountPieces(input, options.numbers));
 
     std::optional<ConsoleSilenced> silenced;
     if (!options.list) silenced.emplace();
-    TextPieces pieces(input);
+    TextPieces pieces(input, options.numbers);
     SpokenText text(pieces, options, phonemeFile ? &*phonemeFile : nullptr, progress ? &*progress : nullptr);
     try {
         mbrplay::SpeakStream(text, options.speech);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "mbrplay/phoneme_stream.h"
+#include "reading/reading.h"
 
 // What the command line asks of a run that speaks a whole text.
 struct TextModeOptions {
@@ -12,6 +13,7 @@ struct TextModeOptions {
     std::string phonemeFile;  // also write the phonemes here when set
     bool list = false;        // print each sentence's listing on standard output
     bool quiet = false;       // no progress on standard error
+    reading::Numbers numbers = reading::Numbers::kAsWords;  // --digits: each digit its word
 };
 
 // Speaks the text sentence by sentence; returns the process's exit status.

@@ -15,9 +15,10 @@ std::optional<std::string> TextPieces::Next() {
     bool read = false;
     while (pieces_.empty()) {
         if (sentenceAt_ < sentences_.size()) {
-            const Cp852Text sentence = TypedTextToCp852(sentences_[sentenceAt_++]);
+            const MendedText sentence = MendTypedText(sentences_[sentenceAt_++]);
             notUtf8_ = notUtf8_ || sentence.notUtf8;
-            for (std::string& piece : CutAtSpaces(sentence.bytes, kMaxLineBytes)) pieces_.push_back(std::move(piece));
+            const std::string spoken = MendedTextToCp852(reading::ReadAloud(sentence.utf8, numbers_));
+            for (std::string& piece : CutAtSpaces(spoken, kMaxLineBytes)) pieces_.push_back(std::move(piece));
         } else if (ended_) {
             return std::nullopt;
         } else if (input_.WouldWait() || (read && input_.IsStream())) {

@@ -6,14 +6,18 @@
 #include <vector>
 
 #include "console/text_input.h"
+#include "reading/reading.h"
 #include "text/sentence_split.h"
 
 // The pieces of a whole text that are spoken one by one as typed lines: its sentences,
-// mended as a typed line is (TypedTextToCp852), and cut where longer than a line may be.
-// The text is read as the pieces are taken, so only a few sentences are held at a time.
+// mended as a typed line is (MendTypedText), read aloud (reading::ReadAloud: numbers,
+// abbreviations and symbols as Polish words), in code page 852, and cut where longer than a
+// line may be. The text is read as the pieces are taken, so only a few sentences are held at
+// a time.
 class TextPieces {
 public:
-    explicit TextPieces(TextInput& input) : input_(input) {}
+    explicit TextPieces(TextInput& input, reading::Numbers numbers = reading::Numbers::kAsWords)
+        : input_(input), numbers_(numbers) {}
 
     // The next piece (code page 852, at most kMaxLineBytes), or nothing at the end of the text.
     // Never waits for text that is still coming, and reads a stream at most once: then it gives
@@ -29,6 +33,7 @@ private:
     void ReadMore();
 
     TextInput& input_;
+    reading::Numbers numbers_;
     SentenceSplitter splitter_;
     std::vector<std::string> sentences_;  // split, in text order, from sentenceAt_ on not yet cut
     std::size_t sentenceAt_ = 0;

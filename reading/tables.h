@@ -6,8 +6,19 @@
 // the build compiles in (cmake/embed_table.cmake): reading/letters.txt is kLetters.
 namespace reading::tables {
 
+extern const std::string_view kAbbreviations;
+extern const std::string_view kAcronyms;
+extern const std::string_view kDomains;
+extern const std::string_view kExceptions;
 extern const std::string_view kLetters;
+extern const std::string_view kMonths;
 extern const std::string_view kNumbers;
+extern const std::string_view kOrdinalNouns;
+extern const std::string_view kPhoneWords;
+extern const std::string_view kPrepositions;
+extern const std::string_view kScales;
+extern const std::string_view kSymbolReadings;
 extern const std::string_view kSymbols;
+extern const std::string_view kUnits;
 
 }  // namespace reading::tables

@@ -197,11 +197,15 @@ TEST_F(ConsoleRun, RunningOutOfMemoryIsOneLineNeverACrash) {
 #ifdef MOWA_SANITIZED
     GTEST_SKIP() << "the sanitizers reserve more address space than any limit here";
 #endif
-    // Failures before the program runs: the loader, or the C++ runtime that cannot even make
-    // the exception it would throw while starting up.
-    const auto beforeTheProgram = [](const ProcessResult& run) {
-        return (run.status == 127 && run.err.find("loading shared libraries") != std::string::npos) ||
-               (run.status == 127 && run.err.find("TLS") != std::string::npos) ||
+    // Failures before the program runs: the kernel that cannot map the program at all (it ends
+    // the process by SIGSEGV before the loader has run at any limit tried), the loader, or the
+    // C++ runtime that cannot even make the exception it would throw while starting up.
+    bool loaderRan = false;
+    const auto beforeTheProgram = [&loaderRan](const ProcessResult& run) {
+        const bool loader = run.status == 127 && (run.err.find("loading shared libraries") != std::string::npos ||
+                                                  run.err.find("TLS") != std::string::npos);
+        loaderRan = loaderRan || loader;
+        return loader || (run.status == 139 && run.err.empty() && run.out.empty() && !loaderRan) ||
                (run.status == 134 && run.err == "terminate called without an active exception\n");
     };
     const std::string text = PolishText(400);
@@ -215,6 +219,7 @@ TEST_F(ConsoleRun, RunningOutOfMemoryIsOneLineNeverACrash) {
     };
     for (const auto& mode : modes) {
         SCOPED_TRACE(mode.name);
+        loaderRan = false;
         RunOptions options;
         options.program = "/usr/bin/prlimit";
         const auto runWithin = [&](long bytes) {

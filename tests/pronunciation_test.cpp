@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/support/process_runner.h"
+#include "tests/support/reading_examples.h"
 #include "tests/support/test_files.h"
 
 // Words in sentences as the whole program writes them: the dialogue's fonik.pho and the text
@@ -33,7 +34,7 @@ const Said kSentences[] = {
     {u8"Mówią: Obyś żył", "m u v j o~ _ o b I z' Z I w"},
     {u8"słowo – słowo", "s w o v o _ s w o v o"},
     {u8"1-2", "j e d e n _ d v a"},
-    {u8"a -- b", "a p"},
+    {u8"ja -- by", "j a b I"},
     {u8"6-latkami", "S e s' ts' l a t k a m i"},
     {u8"Polsko-Japońskiej", "p o l s k o j a p o n' s k j e j"},
     // Letter rules.
@@ -100,11 +101,13 @@ protected:
     }
 
     // The --pho file of the text mode speaking the text.
-    std::string FromTheTextMode(const std::string& text) {
+    std::string FromTheTextMode(const std::string& text, const std::vector<std::string>& options_ = {}) {
         RunOptions options;
         options.workDir = dir.path();
         options.set["LC_ALL"] = "C.UTF-8";
-        options.args = {"-q", "-w", "speech.wav", "--pho", "text.pho", "--", text};
+        options.args = {"-q", "-w", "speech.wav", "--pho", "text.pho"};
+        options.args.insert(options.args.end(), options_.begin(), options_.end());
+        options.args.insert(options.args.end(), {"--", text});
         const ProcessResult run = RunProgram(options);
         EXPECT_EQ(run.status, 0) << text << "\n" << run.err;
         return ReadFile(dir.path() / "text.pho");
@@ -140,6 +143,18 @@ TEST_F(Pronunciation, TheLastMarkChoosesTheContour) {
         EXPECT_EQ(FromTheTextMode(c.typed), FromTheTextMode(c.sameAs)) << "text \"" << c.typed << "\"";
     }
     EXPECT_NE(FromTheDialogue("Kot pije mleko."), FromTheDialogue("Kot pije mleko,"));
+}
+
+// The text mode reads numbers, dates, units, abbreviations, acronyms and addresses as the words
+// a Polish reader says, and then speaks them as the dialogue speaks those words typed; with
+// --digits it reads each digit as the dialogue does.
+TEST_F(Pronunciation, TheTextModeSpeaksWhatIsWrittenAsItsPolishWords) {
+    for (const ReadingExample& example : kReadingExamples) {
+        EXPECT_EQ(FromTheTextMode(example.written), FromTheDialogue(example.words)) << "text \"" << example.written << "\"";
+    }
+    for (const char* digits : {"Mam 12 kotów.", "W 2024 roku było 366 dni."}) {
+        EXPECT_EQ(FromTheTextMode(digits, {"--digits"}), FromTheDialogue(digits)) << "text \"" << digits << "\"";
+    }
 }
 
 }  // namespace

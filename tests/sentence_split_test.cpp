@@ -55,6 +55,38 @@ TEST(SentenceSplitter, EndsSentencesAtMarksAndEmptyLines) {
     }
 }
 
+TEST(SentenceSplitter, KnowsAbbreviationsOrdinalsAndInitials) {
+    const SplitCase cases[] = {
+        {"never ends", "Jem np. jabłka. Kot.", {"Jem np. jabłka.", "Kot."}},
+        {"never ends, before a capital", "Był tam m.in. Kowalski.", {"Był tam m.in. Kowalski."}},
+        {"a capital first letter", "Np. jabłka. Kot.", {"Np. jabłka.", "Kot."}},
+        {"in brackets", "Owoce (np. jabłka) są.", {"Owoce (np. jabłka) są."}},
+        {"written with a full stop it does not need", "Przyszedł dr. Nowak.", {"Przyszedł dr. Nowak."}},
+        {"ends before a capital", "Mam jabłka itd. Potem pójdę.", {"Mam jabłka itd.", "Potem pójdę."}},
+        {"goes on before a small letter", "Mam jabłka itd. i gruszki.", {"Mam jabłka itd. i gruszki."}},
+        {"ends at the text's end", "Było to w 2026 r.", {"Było to w 2026 r."}},
+        {"the year before a capital", "W 2026 r. Kowalski był.", {"W 2026 r.", "Kowalski był."}},
+        {"a Polish capital in UTF-8", "Był 2026 r. Żaden kot.", {"Był 2026 r.", "Żaden kot."}},
+        {"a Polish small letter in UTF-8", "Był 2026 r. żaden kot.", {"Był 2026 r. żaden kot."}},
+        {"a Polish capital in 852", "By\x88 2026 r. \xBD" "aden.", {"By\x88 2026 r.", "\xBD" "aden."}},
+        {"a Polish small letter in 852", "By\x88 2026 r. \xBE" "aden.", {"By\x88 2026 r. \xBE" "aden."}},
+        {"852's capital O-acute looks like a UTF-8 lead byte", "Rok 2026 r. \xE0" "dz.", {"Rok 2026 r.", "\xE0" "dz."}},
+        {"an ordinal with a dot", "Zajął 3. miejsce. Kot.", {"Zajął 3. miejsce.", "Kot."}},
+        {"a number ends before a capital", "Mam 3. Potem nic.", {"Mam 3.", "Potem nic."}},
+        {"a roman numeral", "Rządził Ludwik XIV. Potem nie.", {"Rządził Ludwik XIV.", "Potem nie."}},
+        {"an initial", "Pisał J. Kowalski. Kot.", {"Pisał J. Kowalski.", "Kot."}},
+        {"a line break after the abbreviation", "Mam itd.\nPotem.", {"Mam itd.", "Potem."}},
+        {"an empty line after the abbreviation", "Mam np.\n\nPotem.", {"Mam np.", "Potem."}},
+        {"not a lone full stop", "Mam itd.. Potem? Tak.", {"Mam itd..", "Potem?", "Tak."}},
+        {"an ordinary word", "Kot pije. mleko.", {"Kot pije.", "mleko."}},
+        {"the typographic ellipsis", "No\u2026 dobrze. Tak\u2026", {"No\u2026", "dobrze.", "Tak\u2026"}},
+    };
+    for (const SplitCase& c : cases) {
+        EXPECT_EQ(Split(c.text), c.sentences) << c.name;
+        EXPECT_EQ(Split(c.text, 1), c.sentences) << c.name << ", byte by byte";
+    }
+}
+
 TEST(SentenceSplitter, EndsARunWithoutEndAtItsLastWhiteSpace) {
     const std::size_t limit = SentenceSplitter::kMaxSentenceBytes;
     const std::string head(limit - 10, 'a');

@@ -324,6 +324,8 @@ TEST_F(SpeechDispatcher, EachTextSoundsAsMowaSpeaksItDirectly) {
          u8"Powiedział \"tak\", a ona 'nie' `touch zle` $(touch zle) $HOME; a\\b | c & d > e",
          {}, {u8"Powiedział \"tak\", a ona 'nie' `touch zle` $(touch zle) $HOME; a\\b | c & d > e"}},
         {"a line break", {"-l", "pl"}, {}, "Ala ma kota\ni psa", {}, {"Ala ma kota\ni psa"}},
+        {"numbers, units and symbols, read as words", {"-l", "pl"}, {}, u8"Cena: 49,99 zł, 15% mniej, -3°C.", {},
+         {u8"Cena: 49,99 zł, 15% mniej, -3°C."}},
         {"three sentences, one run each", {"-l", "pl"}, {},
          "Pierwsze zdanie. Czy drugie? Trzecie zdanie!", {},
          {"Pierwsze zdanie.", "Czy drugie?", "Trzecie zdanie!"}},

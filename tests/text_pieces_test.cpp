@@ -4,13 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "console/line_reader.h"
 #include "console/text_pieces.h"
 
 namespace {
 
-std::vector<std::string> PiecesOf(const std::string& text, bool* notUtf8 = nullptr) {
+std::vector<std::string> PiecesOf(const std::string& text, bool* notUtf8 = nullptr,
+                                  reading::Numbers numbers = reading::Numbers::kAsWords) {
     TextInput input = TextInput::FromWords(text);
-    TextPieces pieces(input);
+    TextPieces pieces(input, numbers);
     std::vector<std::string> all;
     while (std::optional<std::string> piece = pieces.Next()) all.push_back(*piece);
     if (notUtf8) *notUtf8 = pieces.NotUtf8();
@@ -42,6 +44,48 @@ TEST(TextPieces, EachSentenceIsReadInItsOwnEncoding) {
     EXPECT_TRUE(notUtf8);
     EXPECT_EQ(PiecesOf("Kot. \xC5\xBC\xC3\xB3\xC5\x82w.", &notUtf8), (std::vector<std::string>{"Kot.", "\xBE\xA2\x88w."}));
     EXPECT_FALSE(notUtf8);
+}
+
+TEST(TextPieces, SentencesAreReadAloud) {
+    bool notUtf8 = true;
+    EXPECT_EQ(PiecesOf(u8"Mam 12 kotów. Jem np. jabłka, gruszki itd. Kot.", &notUtf8),
+              (std::vector<std::string>{"Mam dwana\x98" "cie kot\xA2w.",
+                                        "Jem na przyk\x88" "ad jab\x88ka, gruszki i tak dalej.", "Kot."}));
+    EXPECT_FALSE(notUtf8);
+    EXPECT_EQ(PiecesOf("Jest -3\xF8" "C.", &notUtf8), (std::vector<std::string>{"Jest minus trzy stopnie Celsjusza."}))
+        << "852 text, with its degree sign";
+    EXPECT_TRUE(notUtf8);
+    EXPECT_EQ(PiecesOf("Mam 12 kotów.", nullptr, reading::Numbers::kDigitByDigit),
+              (std::vector<std::string>{"Mam jeden dwa kot\xA2w."}));
+}
+
+// What no reader writes still comes in pieces of a line, with every word kept.
+TEST(TextPieces, HostileTextsComeInPiecesOfALine) {
+    const auto piecesWithin = [](const std::vector<std::string>& pieces) {
+        for (const std::string& piece : pieces) {
+            if (piece.empty() || piece.size() > static_cast<std::size_t>(kMaxLineBytes)) return false;
+        }
+        return !pieces.empty();
+    };
+    const auto onlyWords = [](const std::vector<std::string>& pieces, const std::string& word) {
+        std::size_t count = 0;
+        for (const std::string& piece : pieces) {
+            for (std::size_t at = 0; at < piece.size(); at += word.size() + 1, ++count) {
+                if (piece.compare(at, word.size(), word) != 0) return std::size_t(0);
+            }
+        }
+        return count;
+    };
+    const std::vector<std::string> digits = PiecesOf(std::string(1000000, '7'));
+    EXPECT_TRUE(piecesWithin(digits));
+    EXPECT_EQ(onlyWords(digits, "siedem"), 1000000u);
+
+    const std::vector<std::string> abbreviations = PiecesOf(Repeated("np. ", 100000) + "kot.");
+    EXPECT_TRUE(piecesWithin(abbreviations));
+    EXPECT_EQ(abbreviations.back().substr(abbreviations.back().size() - 16), "na przyk\x88" "ad kot.");
+
+    const std::vector<std::string> roman = PiecesOf(std::string(10000, 'X'));
+    EXPECT_EQ(roman, (std::vector<std::string>{std::string(3999, 'X'), std::string(3999, 'X'), std::string(2002, 'X')}));
 }
 
 TEST(TextPieces, ATextLongerThanOneReadKeepsItsSentencesWhole) {

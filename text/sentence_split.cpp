@@ -1,5 +1,14 @@
 #include "text/sentence_split.h"
 
+#include <unictype.h>
+#include <unistr.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/codepage.h"
+#include "reading/reading.h"
+
 namespace {
 
 bool IsFinalMark(char c) { return c == '.' || c == '?' || c == '!'; }
@@ -7,6 +16,28 @@ bool IsFinalMark(char c) { return c == '.' || c == '?' || c == '!'; }
 bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+constexpr std::string_view kEllipsis = "\u2026";
+
+bool EndsInEllipsis(std::string_view text) {
+    return text.size() >= kEllipsis.size() && text.substr(text.size() - kEllipsis.size()) == kEllipsis;
+}
+
+// Whether the character `text` begins with is a capital letter, or nothing while the bytes of
+// a UTF-8 character are still coming. Bytes that are no UTF-8 are a code page 852 character.
+std::optional<bool> IsCapitalAt(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t needed = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    bool utf8 = needed != 0;
+    for (std::size_t i = 1; utf8 && i < std::min(needed, text.size()); ++i) utf8 = IsUtf8Continuation(text[i]);
+    if (utf8 && text.size() < needed) return std::nullopt;
+    ucs4_t character = 0;
+    if (!utf8 || u8_mbtoucr(&character, reinterpret_cast<const uint8_t*>(text.data()), needed) < 0) {
+        const std::string cp852 = Cp852ToUtf8(text.substr(0, 1));
+        u8_mbtouc(&character, reinterpret_cast<const uint8_t*>(cp852.data()), cp852.size());
+    }
+    return uc_is_upper(character) || uc_is_property_titlecase(character);
+}
 
 std::string_view TrimmedOf(std::string_view text, bool (*blank)(char)) {
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -27,13 +58,17 @@ void SentenceSplitter::Finish(std::vector<std::string>& done) {
 
 void SentenceSplitter::Take(char c, std::vector<std::string>& done) {
     if (!IsWhiteSpace(c)) {
+        if (undecided_ && nextStart_ == std::string::npos) nextStart_ = pending_.size();
         pending_ += c;
         lineHasText_ = true;
-        afterMark_ = IsFinalMark(c);
+        if (undecided_) Decide(done);
+        const bool mark = IsFinalMark(c) || EndsInEllipsis(pending_);
+        if (mark && !afterMark_) marksStart_ = pending_.size() - (IsFinalMark(c) ? 1 : kEllipsis.size());
+        afterMark_ = mark;
         if (pending_.size() > kMaxSentenceBytes) EndOverlong(done);
         return;
     }
-    if (afterMark_) End(done);
+    if (afterMark_) AfterMarks(done);
     if (c == '\n') {
         if (!pending_.empty() && pending_.back() == '\r') pending_.pop_back();  // CR LF is one line end
         if (!lineHasText_) End(done);
@@ -41,6 +76,40 @@ void SentenceSplitter::Take(char c, std::vector<std::string>& done) {
         c = ' ';
     }
     if (!pending_.empty()) pending_ += c;
+    wordStart_ = pending_.size();
+}
+
+// White space after a run of final marks: the sentence ends, unless the run is a lone full
+// stop after a word that keeps it going or waits for the next character.
+void SentenceSplitter::AfterMarks(std::vector<std::string>& done) {
+    afterMark_ = false;
+    const bool fullStop = pending_.size() - marksStart_ == 1 && pending_.back() == '.';
+    const std::string_view word(pending_.data() + wordStart_, marksStart_ - wordStart_);
+    switch (fullStop ? reading::FullStopAfter(word) : reading::FullStop::kEnds) {
+        case reading::FullStop::kEnds:
+            End(done);
+            break;
+        case reading::FullStop::kEndsBeforeCapital:
+            undecided_ = true;
+            cut_ = pending_.size();
+            nextStart_ = std::string::npos;
+            break;
+        case reading::FullStop::kGoesOn:
+            break;
+    }
+}
+
+// The first character after an undecided full stop: a capital ends the sentence before it.
+void SentenceSplitter::Decide(std::vector<std::string>& done) {
+    const std::optional<bool> capital = IsCapitalAt(std::string_view(pending_).substr(nextStart_));
+    if (!capital) return;  // the character has more bytes to come
+    undecided_ = false;
+    if (!*capital) return;
+    std::string rest = pending_.substr(nextStart_);
+    pending_.resize(cut_);
+    End(done);
+    pending_ = std::move(rest);
+    wordStart_ = 0;
 }
 
 void SentenceSplitter::End(std::vector<std::string>& done) {
@@ -48,6 +117,8 @@ void SentenceSplitter::End(std::vector<std::string>& done) {
     if (!sentence.empty()) done.emplace_back(sentence);
     pending_.clear();
     afterMark_ = false;
+    undecided_ = false;
+    wordStart_ = 0;
 }
 
 void SentenceSplitter::EndOverlong(std::vector<std::string>& done) {
@@ -59,10 +130,14 @@ void SentenceSplitter::EndOverlong(std::vector<std::string>& done) {
     }
     std::string rest = pending_.substr(cut);
     const bool afterMark = afterMark_;
+    const std::size_t marks = pending_.size() - marksStart_;
     pending_.resize(cut);
     End(done);
     pending_ = TrimmedOf(rest, IsWhiteSpace);
     afterMark_ = afterMark;
+    marksStart_ = pending_.size() - std::min(marks, pending_.size());
+    const std::size_t space = pending_.find_last_of(" \t\v\f\r");
+    wordStart_ = space == std::string::npos ? 0 : space + 1;
 }
 
 std::vector<std::string> CutAtSpaces(std::string_view sentence, std::size_t limit) {

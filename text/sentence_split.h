@@ -6,9 +6,12 @@
 #include <vector>
 
 // Splits a running text into the sentences that are spoken one by one, as its bytes arrive.
-// A sentence ends after a run of ".", "?" or "!" that white space or the end of the text
-// follows, and at an empty line (nothing but blanks); a line break inside a paragraph is a
-// space. Only ASCII bytes decide, so the text may be UTF-8 or code page 852.
+// A sentence ends after a run of ".", "?", "!" or the ellipsis "…" that white space or the end
+// of the text follows, and at an empty line (nothing but blanks); a line break inside a
+// paragraph is a space. A lone full stop after an abbreviation, an ordinal or an initial asks
+// reading::FullStopAfter (reading/reading.h): after "np." or "J." the sentence goes on, after
+// "itd.", "r." or "3." it ends only when a capital letter or the end of the text follows. The
+// text may be UTF-8 or code page 852.
 //
 // A sentence comes out with its final marks, without the white space around it, and with
 // its other white space as it was. A run without any end that grows past kMaxSentenceBytes is
@@ -25,12 +28,21 @@ public:
 
 private:
     void Take(char c, std::vector<std::string>& done);
+    void AfterMarks(std::vector<std::string>& done);
+    void Decide(std::vector<std::string>& done);
     void End(std::vector<std::string>& done);
     void EndOverlong(std::vector<std::string>& done);
 
     std::string pending_;
-    bool lineHasText_ = false;  // the current line holds more than blanks
-    bool afterMark_ = false;    // the last byte taken ended a run of final marks
+    bool lineHasText_ = false;   // the current line holds more than blanks
+    bool afterMark_ = false;     // the last byte taken ended a run of final marks
+    std::size_t wordStart_ = 0;  // where the word after the last white space begins in pending_
+    std::size_t marksStart_ = 0;  // where the last run of final marks begins
+    // A full stop that ends the sentence only before a capital: the sentence would end at
+    // cut_, and the next character after the white space begins at nextStart_ once it comes.
+    bool undecided_ = false;
+    std::size_t cut_ = 0;
+    std::size_t nextStart_ = 0;
 };
 
 // Cuts a sentence (already in its final encoding) into pieces of at most `limit` bytes: each

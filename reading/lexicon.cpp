@@ -1,0 +1,205 @@
+#include "reading/lexicon.h"
+
+#include <unicase.h>
+#include <unistr.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <stdexcept>
+
+#include "reading/table_rows.h"
+#include "reading/tables.h"
+#include "reading/tokens.h"
+
+namespace reading {
+namespace {
+
+// The position of the field's word among `words`; any other word is a fault of the table.
+std::size_t KeywordOf(std::string_view table, const TableRow& row, std::size_t field,
+                      std::initializer_list<std::string_view> words) {
+    const std::string_view word = row.fields.at(field);
+    const auto found = std::find(words.begin(), words.end(), word);
+    if (found == words.end()) {
+        throw std::logic_error("table \"" + std::string(table) + "\", line " + std::to_string(row.line) +
+                               ": \"" + std::string(word) + "\" is not a word this column takes");
+    }
+    return static_cast<std::size_t>(found - words.begin());
+}
+
+Case CaseOf(std::string_view table, const TableRow& row, std::size_t field) {
+    return static_cast<Case>(
+        KeywordOf(table, row, field, {"nominative", "genitive", "locative", "instrumental", "accusative"}));
+}
+
+// The text's letters up to the first other character: "m" of "m.in.", "e" of "e-mail".
+std::string_view FirstWord(std::string_view text) {
+    const std::vector<Token> tokens = Tokens(text);
+    return text.substr(0, tokens.empty() ? 0 : tokens.front().end);
+}
+
+std::string_view Given(std::string_view field) { return field == "-" ? std::string_view() : field; }
+
+void ReadNumbers(Lexicon& lexicon) {
+    for (const TableRow& row : TableRows("numbers", tables::kNumbers, 6, 6)) {
+        const unsigned long long value = NumberOf("numbers", row, 0);
+        const NumberWord word{row.fields[1], Given(row.fields[2]), Given(row.fields[3]), row.fields[4],
+                              Given(row.fields[5])};
+        if (value < 20) {
+            lexicon.belowTwenty[value] = word;
+        } else if (value < 100 && value % 10 == 0) {
+            lexicon.tens[value / 10] = word;
+        } else if (value < 1000 && value % 100 == 0) {
+            lexicon.hundreds[value / 100] = word;
+        } else {
+            throw std::logic_error("table \"numbers\", line " + std::to_string(row.line) + ": " +
+                                   std::to_string(value) + " is made of other numbers");
+        }
+    }
+    for (const TableRow& row : TableRows("scales", tables::kScales, 5, 5)) {
+        lexicon.scales.push_back(
+            {NumberOf("scales", row, 0), row.fields[1], row.fields[2], row.fields[3], row.fields[4]});
+    }
+}
+
+void ReadMonths(Lexicon& lexicon) {
+    for (const TableRow& row : TableRows("months", tables::kMonths, 3, 3)) {
+        const unsigned long long number = NumberOf("months", row, 0);
+        if (number < 1 || number > 12) throw std::logic_error("table \"months\": no month " + std::to_string(number));
+        lexicon.monthGenitives[number] = row.fields[2];
+        lexicon.monthsByGenitive.emplace(row.fields[2], static_cast<int>(number));
+    }
+}
+
+void ReadAbbreviations(Lexicon& lexicon) {
+    constexpr std::string_view kTable = "abbreviations";
+    for (const TableRow& row : TableRows(kTable, tables::kAbbreviations, 4, 8)) {
+        Abbreviation abbreviation;
+        abbreviation.endsBeforeCapital = KeywordOf(kTable, row, 1, {"never", "before a capital"}) == 1;
+        abbreviation.where = static_cast<Abbreviation::Where>(
+            KeywordOf(kTable, row, 2, {"anywhere", "after a number", "not at the end"}));
+        for (std::size_t field = 3; field < row.fields.size(); ++field) abbreviation.forms[field - 3] = row.fields[field];
+        lexicon.abbreviations.emplace(row.fields[0], abbreviation);
+        lexicon.abbreviationStarts.insert(FirstWord(row.fields[0]));
+        lexicon.longestAbbreviation = std::max(lexicon.longestAbbreviation, row.fields[0].size());
+        for (std::string_view words = row.fields[0]; !words.empty();) {
+            const std::size_t space = words.find(' ');
+            const std::string_view word = words.substr(0, space);
+            words = space == std::string_view::npos ? std::string_view() : words.substr(space + 1);
+            if (word.back() != '.') continue;
+            const bool ends = words.empty() && abbreviation.endsBeforeCapital;
+            auto [stop, added] = lexicon.fullStops.emplace(word, ends);
+            if (!added) stop->second = stop->second || ends;
+        }
+    }
+}
+
+void ReadUnits(Lexicon& lexicon) {
+    constexpr std::string_view kTable = "units";
+    std::vector<std::pair<Unit*, std::string_view>> hundredths;
+    for (const TableRow& row : TableRows(kTable, tables::kUnits, 7, 7)) {
+        Unit unit{row.fields[0],
+                  static_cast<Gender>(KeywordOf(kTable, row, 1, {"m", "f", "n"})),
+                  row.fields[2],
+                  row.fields[3],
+                  row.fields[4],
+                  row.fields[5],
+                  nullptr,
+                  false};
+        for (const Scale& scale : lexicon.scales) unit.scale = unit.scale || scale.one == unit.one;
+        Unit& kept = lexicon.units.emplace(row.fields[0], unit).first->second;
+        if (row.fields[6] != "-") hundredths.emplace_back(&kept, row.fields[6]);
+        lexicon.longestUnit = std::max(lexicon.longestUnit, row.fields[0].size());
+        if (row.fields[0].back() == '.') lexicon.fullStops.emplace(row.fields[0], true);  // "5 tys. Potem"
+    }
+    for (const auto& [unit, name] : hundredths) {
+        const auto found = lexicon.units.find(name);
+        if (found == lexicon.units.end()) {
+            throw std::logic_error("table \"units\": the hundredths \"" + std::string(name) + "\" are no unit");
+        }
+        unit->hundredths = &found->second;
+    }
+}
+
+void ReadWords(Lexicon& lexicon) {
+    for (const TableRow& row : TableRows("prepositions", tables::kPrepositions, 2, 2)) {
+        lexicon.prepositions.emplace(row.fields[0], CaseOf("prepositions", row, 1));
+    }
+    for (const TableRow& row : TableRows("ordinal_nouns", tables::kOrdinalNouns, 2, 2)) {
+        OrdinalNoun noun;
+        noun.byPreposition = row.fields[1] == "by preposition";
+        if (!noun.byPreposition) noun.nounCase = CaseOf("ordinal_nouns", row, 1);
+        lexicon.ordinalNouns.emplace(row.fields[0], noun);
+    }
+    for (const TableRow& row : TableRows("acronyms", tables::kAcronyms, 2, 2)) {
+        lexicon.acronymsSpelled.emplace(row.fields[0], KeywordOf("acronyms", row, 1, {"word", "spelled"}) == 1);
+    }
+    for (const TableRow& row : TableRows("exceptions", tables::kExceptions, 2, 2)) {
+        lexicon.exceptions.emplace(Lowered(row.fields[0]), row.fields[1]);
+        lexicon.exceptionStarts.insert(Lowered(FirstWord(row.fields[0])));
+        lexicon.longestException = std::max(lexicon.longestException, row.fields[0].size());
+    }
+    for (const TableRow& row : TableRows("domains", tables::kDomains, 2, 2)) {
+        lexicon.domains.emplace(row.fields[0], row.fields[1] == "spelled" ? std::string_view() : row.fields[1]);
+    }
+    for (const TableRow& row : TableRows("phone_words", tables::kPhoneWords, 1, 1)) {
+        lexicon.phoneWords.insert(row.fields[0]);
+    }
+    constexpr std::string_view kSymbolTable = "symbol_readings";
+    for (const TableRow& row : TableRows(kSymbolTable, tables::kSymbolReadings, 3, 3)) {
+        lexicon.symbolReadings.push_back(
+            {CharacterOf(kSymbolTable, row, 0),
+             static_cast<SymbolReading::Where>(KeywordOf(
+                 kSymbolTable, row, 1,
+                 {"anywhere", "alone", "between numbers", "spaced between numbers", "before a number"})),
+             row.fields[2]});
+    }
+}
+
+Lexicon Read() {
+    Lexicon lexicon;
+    ReadNumbers(lexicon);
+    ReadMonths(lexicon);
+    ReadAbbreviations(lexicon);
+    ReadUnits(lexicon);
+    ReadWords(lexicon);
+    return lexicon;
+}
+
+}  // namespace
+
+std::string_view Abbreviation::Form(Case grammaticalCase) const {
+    const std::string_view form = forms[static_cast<std::size_t>(grammaticalCase)];
+    return form.empty() ? forms[0] : form;
+}
+
+const Lexicon& TheLexicon() {
+    static const Lexicon lexicon = Read();
+    return lexicon;
+}
+
+std::string Lowered(std::string_view utf8) {
+    std::string lowered;
+    lowered.reserve(utf8.size());
+    const auto* units = reinterpret_cast<const uint8_t*>(utf8.data());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const char byte = utf8[at];
+        if (static_cast<unsigned char>(byte) < 0x80) {
+            lowered += byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + ('a' - 'A')) : byte;
+            ++at;
+            continue;
+        }
+        ucs4_t character = 0;
+        const int length = u8_mbtoucr(&character, units + at, utf8.size() - at);
+        if (length <= 0) {  // not well-formed: the byte stays
+            lowered += utf8[at++];
+            continue;
+        }
+        at += static_cast<std::size_t>(length);
+        uint8_t bytes[6];
+        const int written = u8_uctomb(bytes, uc_tolower(character), sizeof bytes);
+        lowered.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(written));
+    }
+    return lowered;
+}
+
+}  // namespace reading

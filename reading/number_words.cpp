@@ -1,0 +1,184 @@
+#include "reading/number_words.h"
+
+#include <array>
+#include <vector>
+
+namespace reading {
+namespace {
+
+void Append(std::string& words, std::string_view word) {
+    if (word.empty()) return;
+    if (!words.empty()) words += ' ';
+    words += word;
+}
+
+std::string_view Gendered(const NumberWord& word, Gender gender) {
+    const std::string_view form = gender == Gender::kFeminine ? word.feminine
+                                  : gender == Gender::kNeuter ? word.neuter
+                                                              : std::string_view();
+    return form.empty() ? word.cardinal : form;
+}
+
+// A group of three digits, 1-999. Its last word takes the gender where it is 2, or 1 when the
+// whole number is 1 ("jedna", but "dwadzieścia jeden").
+void AppendGroup(std::string& words, unsigned group, Gender gender, bool wholeIsOne) {
+    const Lexicon& lexicon = TheLexicon();
+    Append(words, lexicon.hundreds[group / 100].cardinal);
+    const unsigned rest = group % 100;
+    const unsigned last = rest < 20 ? rest : rest % 10;
+    if (rest >= 20) Append(words, lexicon.tens[rest / 10].cardinal);
+    if (last == 0) return;
+    const NumberWord& word = lexicon.belowTwenty[last];
+    Append(words, last == 2 || (last == 1 && wholeIsOne) ? Gendered(word, gender) : word.cardinal);
+}
+
+unsigned long long PowerOfThousand(std::size_t exponent) {
+    unsigned long long power = 1;
+    for (std::size_t i = 0; i < exponent; ++i) power *= 1000;
+    return power;
+}
+
+// The endings of an ordinal, an adjective, by gender and case, after the stem they follow.
+struct Declension {
+    std::size_t cut;  // bytes taken off the masculine nominative to leave the stem
+    std::array<std::array<std::string_view, 5>, 3> endings;
+};
+
+// pierwszy (hard stem), drugi (stem in g or k), trzeci (soft stem).
+constexpr Declension kHard{1, {{{"y", "ego", "ym", "ym", "y"}, {"a", "ej", "ej", "ą", "ą"}, {"e", "ego", "ym", "ym", "e"}}}};
+constexpr Declension kVelar{1, {{{"i", "iego", "im", "im", "i"}, {"a", "iej", "iej", "ą", "ą"}, {"ie", "iego", "im", "im", "ie"}}}};
+constexpr Declension kSoft{0, {{{"", "ego", "m", "m", ""}, {"a", "ej", "ej", "ą", "ą"}, {"e", "ego", "m", "m", "e"}}}};
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// An ordinal of numbers.txt or scales.txt, given masculine and nominative, in another form.
+std::string Declined(std::string_view ordinal, Case grammaticalCase, Gender gender) {
+    const Declension& declension = EndsWith(ordinal, "y")                               ? kHard
+                                   : EndsWith(ordinal, "gi") || EndsWith(ordinal, "ki") ? kVelar
+                                                                                        : kSoft;
+    std::string form(ordinal.substr(0, ordinal.size() - declension.cut));
+    form += declension.endings[static_cast<std::size_t>(gender)][static_cast<std::size_t>(grammaticalCase)];
+    return form;
+}
+
+}  // namespace
+
+CountForm CountFormOf(unsigned long long number) {
+    if (number == 1) return CountForm::kOne;
+    const unsigned long long last = number % 10;
+    const unsigned long long lastTwo = number % 100;
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) return CountForm::kFew;
+    return CountForm::kMany;
+}
+
+std::string_view FormFor(unsigned long long number, std::string_view one, std::string_view few, std::string_view many) {
+    switch (CountFormOf(number)) {
+        case CountForm::kOne:
+            return one;
+        case CountForm::kFew:
+            return few;
+        case CountForm::kMany:
+            break;
+    }
+    return many;
+}
+
+std::string Cardinal(unsigned long long number, Gender gender) {
+    const Lexicon& lexicon = TheLexicon();
+    if (number == 0) return std::string(lexicon.belowTwenty[0].cardinal);
+    std::string words;
+    for (std::size_t exponent = lexicon.scales.size(); exponent > 0; --exponent) {
+        const unsigned long long group = number / PowerOfThousand(exponent) % 1000;
+        if (group == 0) continue;
+        const Scale& scale = lexicon.scales[exponent - 1];
+        if (group != 1) AppendGroup(words, static_cast<unsigned>(group), Gender::kMasculine, false);
+        Append(words, FormFor(group, scale.one, scale.few, scale.many));
+    }
+    if (number % 1000 != 0) AppendGroup(words, static_cast<unsigned>(number % 1000), gender, number == 1);
+    return words;
+}
+
+std::optional<std::string> Ordinal(unsigned long long number, Case grammaticalCase, Gender gender) {
+    const Lexicon& lexicon = TheLexicon();
+    const auto declined = [&](std::string_view ordinal) { return Declined(ordinal, grammaticalCase, gender); };
+    if (number == 0) return declined(lexicon.belowTwenty[0].ordinal);
+    std::string words;
+    const unsigned last = static_cast<unsigned>(number % 1000);
+    if (last != 0) {
+        if (number >= 1000) words = Cardinal(number - last);
+        const unsigned rest = last % 100;
+        if (rest == 0) {
+            Append(words, declined(lexicon.hundreds[last / 100].ordinal));
+        } else {
+            Append(words, lexicon.hundreds[last / 100].cardinal);
+            if (rest < 20) {
+                Append(words, declined(lexicon.belowTwenty[rest].ordinal));
+            } else {
+                Append(words, declined(lexicon.tens[rest / 10].ordinal));
+                if (rest % 10 != 0) Append(words, declined(lexicon.belowTwenty[rest % 10].ordinal));
+            }
+        }
+        return words;
+    }
+    std::size_t exponent = 1;
+    while (number / PowerOfThousand(exponent) % 1000 == 0) ++exponent;
+    if (exponent > lexicon.scales.size()) return std::nullopt;
+    const unsigned long long power = PowerOfThousand(exponent);
+    const unsigned long long count = number / power % 1000;
+    const std::string_view ordinal = lexicon.scales[exponent - 1].ordinal;
+    if (number > count * power) words = Cardinal(number - count * power);
+    if (count == 1) {
+        Append(words, declined(ordinal));
+    } else if (count < 20 && !lexicon.belowTwenty[count].prefix.empty()) {
+        Append(words, declined(std::string(lexicon.belowTwenty[count].prefix) + std::string(ordinal)));
+    } else {
+        return std::nullopt;
+    }
+    return words;
+}
+
+std::optional<std::string> OrdinalEndingIn(unsigned long long number, std::string_view suffix) {
+    constexpr std::pair<Gender, Case> kForms[] = {
+        {Gender::kMasculine, Case::kNominative}, {Gender::kMasculine, Case::kGenitive},
+        {Gender::kMasculine, Case::kLocative},   {Gender::kFeminine, Case::kNominative},
+        {Gender::kFeminine, Case::kGenitive},    {Gender::kFeminine, Case::kInstrumental},
+        {Gender::kNeuter, Case::kNominative},
+    };
+    for (const auto& [gender, grammaticalCase] : kForms) {
+        std::optional<std::string> ordinal = Ordinal(number, grammaticalCase, gender);
+        if (ordinal && EndsWith(*ordinal, suffix)) return ordinal;
+    }
+    return std::nullopt;
+}
+
+std::string DigitByDigit(std::string_view digits) {
+    std::string words;
+    for (const char digit : digits) Append(words, TheLexicon().belowTwenty[digit - '0'].cardinal);
+    return words;
+}
+
+std::optional<unsigned long long> NumberOfDigits(std::string_view digits) {
+    if (digits.empty() || digits.size() > kLongestNumber || (digits.size() > 1 && digits[0] == '0')) return std::nullopt;
+    unsigned long long number = 0;
+    for (const char digit : digits) number = number * 10 + static_cast<unsigned>(digit - '0');
+    return number;
+}
+
+std::string NumberOrDigits(std::string_view digits, Gender gender) {
+    const std::optional<unsigned long long> number = NumberOfDigits(digits);
+    return number ? Cardinal(*number, gender) : DigitByDigit(digits);
+}
+
+std::string DecimalPlaces(std::string_view digits) {
+    if (digits.size() > 3) return DigitByDigit(digits);
+    std::string words;
+    std::size_t zeros = 0;
+    while (zeros < digits.size() && digits[zeros] == '0') ++zeros;
+    Append(words, DigitByDigit(digits.substr(0, zeros)));
+    if (zeros < digits.size()) Append(words, NumberOrDigits(digits.substr(zeros)));
+    return words;
+}
+
+}  // namespace reading

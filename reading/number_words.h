@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "reading/lexicon.h"
+
+// Polish number words by the grammar of numerals, from the tables of numbers.txt and
+// scales.txt. The numbers read as words are below 10^15 (kLargestNumber); longer ones are read
+// digit by digit.
+namespace reading {
+
+constexpr unsigned long long kLargestNumber = 999'999'999'999'999ULL;
+constexpr std::size_t kLongestNumber = 15;  // digits
+
+// The form a counted noun takes after a whole number: one after 1; few after a last digit of
+// 2, 3 or 4 whose last two digits are not 12-14; many after every other number.
+enum class CountForm { kOne, kFew, kMany };
+CountForm CountFormOf(unsigned long long number);
+// Of the three forms, the one the number asks for.
+std::string_view FormFor(unsigned long long number, std::string_view one, std::string_view few, std::string_view many);
+
+// "dwadzieścia dwa tysiące sto jeden"; the gender changes 1 alone and a last 2 ("dwie").
+std::string Cardinal(unsigned long long number, Gender gender = Gender::kMasculine);
+
+// "tysiąc dziewięćset osiemnastego" (the last two parts are the ordinal, the rest cardinal;
+// round thousands are one word: "dwutysięczny"). Nothing for a round number whose ordinal has
+// no word in the tables (12 000).
+std::optional<std::string> Ordinal(unsigned long long number, Case grammaticalCase, Gender gender);
+
+// The ordinal whose last word ends in `suffix`, as "2-gi" or "1-go" write it: "drugi",
+// "pierwszego"; nothing when no form of it does.
+std::optional<std::string> OrdinalEndingIn(unsigned long long number, std::string_view suffix);
+
+// Each digit by its word: "zero zero siedem".
+std::string DigitByDigit(std::string_view digits);
+
+// A run of digits as a number: up to kLongestNumber digits without a leading zero (or "0"
+// alone); nothing for any other.
+std::optional<unsigned long long> NumberOfDigits(std::string_view digits);
+
+// The digits as the number they make, or digit by digit when they are no such number.
+std::string NumberOrDigits(std::string_view digits, Gender gender = Gender::kMasculine);
+
+// The digits after a decimal comma: leading zeros each "zero", then up to three digits as a
+// number ("1,75": siedemdziesiąt pięć), more digit by digit.
+std::string DecimalPlaces(std::string_view digits);
+
+}  // namespace reading

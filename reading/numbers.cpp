@@ -1,0 +1,292 @@
+#include <algorithm>
+
+#include "reading/names.h"
+#include "reading/number_words.h"
+#include "reading/reader.h"
+
+namespace reading {
+
+// A number as written: its digits, in the groups written ("1 500 000", "45.000") and with the
+// places after a decimal comma ("1,75").
+struct Reader::Numeral {
+    std::vector<std::string_view> groups;
+    bool byDot = false;  // the groups are parted by dots
+    std::string_view decimals;
+    std::optional<unsigned long long> value;  // the whole number, when it is one to read as words
+    std::size_t end = 0;                      // the token after it
+};
+
+namespace {
+
+bool IsOneCharacter(std::string_view text) {
+    std::size_t length = 0;
+    CharacterAt(text, 0, length);
+    return length == text.size();
+}
+
+// The value of a number of at most two digits, or -1 for other digits.
+int SmallValue(std::string_view digits) {
+    if (digits.empty() || digits.size() > 2) return -1;
+    int value = 0;
+    for (const char digit : digits) value = value * 10 + (digit - '0');
+    return value;
+}
+
+void Append(std::string& words, std::string_view more) {
+    if (more.empty()) return;
+    if (!words.empty()) words += ' ';
+    words += more;
+}
+
+std::string_view FormOf(const Unit& unit, unsigned long long count) {
+    return FormFor(count, unit.one, unit.few, unit.many);
+}
+
+}  // namespace
+
+std::size_t Reader::ReadNumber(std::size_t at) {
+    if (numbers_ == Numbers::kDigitByDigit) {
+        Say(DigitByDigit(Text(at)));
+        return at + 1;
+    }
+    if (const std::size_t after = ReadDate(at); after != at) return after;
+    if (const std::size_t after = ReadTime(at, CaseOfHourAfter(at)); after != at) return after;
+    Numeral numeral = NumeralAt(at);
+    if (IsPhoneNumber(numeral)) {
+        inPhoneNumber_ = true;
+        numeral = NumeralAt(at);
+    }
+    const std::size_t end = numeral.end;
+    const bool whole = numeral.value && numeral.decimals.empty();
+    const unsigned long long value = numeral.value.value_or(0);
+
+    // "2-gi", "1-go", "3-cia".
+    if (whole && IsMark(end, U'-') && Is(end + 1, TokenKind::kWord) && Text(end + 1).size() <= 4) {
+        if (const std::optional<std::string> ordinal = OrdinalEndingIn(value, Lowered(Text(end + 1)))) {
+            Say(*ordinal);
+            return end + 2;
+        }
+    }
+    const std::size_t next = SkipSpace(end);
+    if (whole) {
+        // "1918 r.", "w 2024 roku".
+        const std::size_t afterNoun = ReadOrdinalBefore(next, value, at);
+        if (afterNoun != next) return afterNoun;
+        // "15 sierpnia": the day of a date; a date's day is genitive where no preposition decides.
+        const std::size_t monthAt = IsMark(end, U'.') && Is(end + 1, TokenKind::kSpace) ? end + 2 : next;
+        if (value >= 1 && value <= 31 && Is(monthAt, TokenKind::kWord) &&
+            lexicon_.monthsByGenitive.count(Lowered(Text(monthAt))) != 0) {
+            Case dayCase = CaseOfPrepositionBefore(at).value_or(Case::kGenitive);
+            if (dayCase == Case::kAccusative) dayCase = Case::kGenitive;
+            Say(*Ordinal(value, dayCase, Gender::kMasculine));
+            return monthAt == next ? end : end + 1;
+        }
+        // "3 czerwca 2026": the year after a month, an ordinal in the genitive.
+        const std::optional<std::size_t> before = Before(at);
+        if (before && Is(*before, TokenKind::kWord) && lexicon_.monthsByGenitive.count(Lowered(Text(*before))) != 0) {
+            if (const std::optional<std::string> year = Ordinal(value, Case::kGenitive, Gender::kMasculine)) {
+                Say(*year);
+                return end;
+            }
+        }
+        // "3. miejsce": an ordinal with a dot, where the dot does not end the sentence.
+        if (IsMark(end, U'.') && Is(end + 1, TokenKind::kSpace) && Is(end + 2, TokenKind::kWord) &&
+            !IsCapital(tokens_[end + 2].first)) {
+            const std::optional<Case> grammaticalCase = CaseOfPrepositionBefore(at);
+            const Gender gender = grammaticalCase ? Gender::kMasculine : GenderOfWord(end + 2);
+            if (const auto ordinal = Ordinal(value, grammaticalCase.value_or(Case::kNominative), gender)) {
+                Say(*ordinal);
+                return end + 1;
+            }
+        }
+    }
+    const Unit* unit = nullptr;
+    const std::size_t unitEnd = UnitAt(next, &unit);
+    // An abbreviation that begins with a unit's letters is read as one: "5 m.in." is no metre.
+    const Abbreviation* abbreviation = nullptr;
+    const std::size_t abbreviationEnd =
+        Is(next, TokenKind::kWord)
+            ? LongestEntry(next, lexicon_.abbreviations, lexicon_.longestAbbreviation,
+                           [](std::string_view text) { return text; }, &abbreviation)
+            : next;
+    if (unit && abbreviationEnd <= unitEnd + 1) return ReadWithUnit(numeral, next, *unit, unitEnd);
+    Say(CardinalOf(numeral, Gender::kMasculine));
+    return end;
+}
+
+Reader::Numeral Reader::NumeralAt(std::size_t at) const {
+    Numeral numeral;
+    numeral.groups.push_back(Text(at));
+    numeral.end = at + 1;
+    // Groups of three digits after a first of one to three, all parted alike by a space or a dot:
+    // "1 500 000", "45.000". A telephone number keeps its groups apart.
+    const bool groupable = !inPhoneNumber_ && NumberOfDigits(Text(at)) && Text(at).size() <= 3;
+    std::optional<bool> byDot;
+    while (groupable) {
+        const std::size_t separator = numeral.end;
+        const bool dot = IsMark(separator, U'.');
+        const bool space = Is(separator, TokenKind::kSpace) && IsOneCharacter(Text(separator));
+        if ((!dot && !space) || (byDot && *byDot != dot)) break;
+        if (!Is(separator + 1, TokenKind::kNumber) || Text(separator + 1).size() != 3) break;
+        byDot = dot;
+        numeral.byDot = dot;
+        numeral.groups.push_back(Text(separator + 1));
+        numeral.end = separator + 2;
+    }
+    if (IsMark(numeral.end, U',') && Is(numeral.end + 1, TokenKind::kNumber)) {
+        numeral.decimals = Text(numeral.end + 1);
+        numeral.end += 2;
+    }
+    std::string digits;
+    for (const std::string_view group : numeral.groups) digits += group;
+    numeral.value = NumberOfDigits(digits);
+    return numeral;
+}
+
+// Groups parted by spaces that another number follows ("22 123 45 67"), and three groups of
+// three digits without 000 or a unit after them ("601 234 567"), are a telephone number.
+bool Reader::IsPhoneNumber(const Numeral& numeral) const {
+    if (numeral.groups.size() < 2 || numeral.byDot) return false;
+    if (Is(numeral.end, TokenKind::kSpace) && Is(numeral.end + 1, TokenKind::kNumber)) return true;
+    const Unit* unit = nullptr;
+    UnitAt(SkipSpace(numeral.end), &unit);
+    const bool mobile = numeral.groups.size() == 3 && numeral.groups[0].size() == 3 &&
+                        std::none_of(numeral.groups.begin(), numeral.groups.end(),
+                                     [](std::string_view group) { return group == "000"; });
+    return mobile && numeral.decimals.empty() && !unit;
+}
+
+std::string Reader::CardinalOf(const Numeral& numeral, Gender gender) const {
+    std::string words;
+    if (numeral.value) {
+        words = Cardinal(*numeral.value, numeral.decimals.empty() ? gender : Gender::kMasculine);
+    } else {
+        for (const std::string_view group : numeral.groups) Append(words, NumberOrDigits(group));
+    }
+    if (!numeral.decimals.empty()) {
+        Append(words, SymbolName(U',').value_or(""));
+        Append(words, DecimalPlaces(numeral.decimals));
+    }
+    return words;
+}
+
+// "22.12.2026", "2026-12-22": day, month and year, then "roku".
+std::size_t Reader::ReadDate(std::size_t at) {
+    const auto numberAt = [&](std::size_t index, std::size_t digits) {
+        return Is(index, TokenKind::kNumber) && (digits == 0 ? Text(index).size() <= 2 : Text(index).size() == digits);
+    };
+    int day = -1;
+    int month = -1;
+    std::string_view year;
+    if (numberAt(at, 0) && IsMark(at + 1, U'.') && numberAt(at + 2, 0) && IsMark(at + 3, U'.') && numberAt(at + 4, 4)) {
+        day = SmallValue(Text(at));
+        month = SmallValue(Text(at + 2));
+        year = Text(at + 4);
+    } else if (numberAt(at, 4) && IsMark(at + 1, U'-') && numberAt(at + 2, 2) && IsMark(at + 3, U'-') &&
+               numberAt(at + 4, 2)) {
+        year = Text(at);
+        month = SmallValue(Text(at + 2));
+        day = SmallValue(Text(at + 4));
+    }
+    if (day < 1 || day > 31 || month < 1 || month > 12 || year[0] == '0') return at;
+    Case dayCase = CaseOfPrepositionBefore(at).value_or(Case::kGenitive);
+    if (dayCase == Case::kAccusative) dayCase = Case::kGenitive;
+    Say(*Ordinal(static_cast<unsigned>(day), dayCase, Gender::kMasculine));
+    Say(lexicon_.monthGenitives[static_cast<std::size_t>(month)]);
+    Say(*Ordinal(*NumberOfDigits(year), Case::kGenitive, Gender::kMasculine));
+    std::size_t end = at + 5;
+    // A "r." or "roku" written after the date is the "roku" it is read with.
+    const std::size_t nounAt = SkipSpace(end);
+    if (Is(nounAt, TokenKind::kWord)) {
+        const std::string noun = Lowered(Text(nounAt));
+        if (noun == "r" && IsMark(nounAt + 1, U'.')) {
+            end = nounAt + 2;
+            SayYearNoun();
+            if (AtSentenceEnd(end)) Pass(end - 1);
+            return end;
+        }
+        if (noun == "roku") end = nounAt + 1;
+    }
+    SayYearNoun();
+    return end;
+}
+
+void Reader::SayYearNoun() {
+    const auto year = lexicon_.abbreviations.find("r.");
+    if (year != lexicon_.abbreviations.end()) Say(year->second.Form(Case::kGenitive));
+}
+
+// The case of an hour after "godz." or "godzina": that of the preposition before the word.
+std::optional<Case> Reader::CaseOfHourAfter(std::size_t at) const {
+    std::optional<std::size_t> before = Before(at);
+    if (before && IsMark(*before, U'.') && *before > 0) before = *before - 1;
+    if (!before || !Is(*before, TokenKind::kWord)) return std::nullopt;
+    const std::string word = Lowered(Text(*before));
+    const bool abbreviated = IsMark(*before + 1, U'.') && word == "godz";
+    if (!abbreviated && word.compare(0, 6, "godzin") != 0) return std::nullopt;
+    return CaseOfPrepositionBefore(*before).value_or(Case::kNominative);
+}
+
+// "14:45" (czternasta czterdzieści pięć), "o 9:00" (o dziewiątej); after "godz." also "15.30"
+// and "15" alone.
+std::size_t Reader::ReadTime(std::size_t at, std::optional<Case> hourCase) {
+    const int hour = SmallValue(Text(at));
+    if (hour < 0 || hour > 24) return at;
+    const bool separated = (IsMark(at + 1, U':') || (hourCase && IsMark(at + 1, U'.'))) &&
+                           Is(at + 2, TokenKind::kNumber) && Text(at + 2).size() == 2 && SmallValue(Text(at + 2)) < 60;
+    const bool seconds = separated && IsMark(at + 3, U':') && Is(at + 4, TokenKind::kNumber);
+    if ((!separated && !hourCase) || seconds) return at;
+    const Case grammaticalCase = hourCase.value_or(CaseOfPrepositionBefore(at).value_or(Case::kNominative));
+    Say(hour == 0 ? Cardinal(0) : *Ordinal(static_cast<unsigned>(hour), grammaticalCase, Gender::kFeminine));
+    if (!separated) return at + 1;
+    const std::string_view minutes = Text(at + 2);
+    if (minutes != "00") Say(minutes[0] == '0' ? DigitByDigit(minutes) : Cardinal(*NumberOfDigits(minutes)));
+    return at + 3;
+}
+
+std::size_t Reader::ReadCurrencyBefore(std::size_t at) {
+    const Unit* unit = nullptr;
+    const std::size_t unitEnd = UnitAt(at, &unit);
+    const std::size_t numberAt = SkipSpace(unitEnd);
+    if (!unit || !unit->hundredths || IsLetter(tokens_[at].first) || !Is(numberAt, TokenKind::kNumber) ||
+        numbers_ == Numbers::kDigitByDigit) {
+        return at;
+    }
+    return ReadWithUnit(NumeralAt(numberAt), at, *unit, unitEnd);
+}
+
+// The numeral, then the unit in the form the number asks for, and a second unit after it
+// ("5 mln zł") in its many form. A currency with two decimal places reads them as its
+// hundredths: "49,99 zł" is czterdzieści dziewięć złotych dziewięćdziesiąt dziewięć groszy.
+std::size_t Reader::ReadWithUnit(const Numeral& numeral, std::size_t unitAt, const Unit& unit, std::size_t unitEnd) {
+    const bool before = unitAt < numeral.end;  // "$5"
+    const std::size_t end = before ? numeral.end : unitEnd;
+    if (unit.hundredths && numeral.value && numeral.decimals.size() == 2) {
+        const unsigned long long hundredths = static_cast<unsigned long long>(SmallValue(numeral.decimals));
+        if (*numeral.value != 0 || hundredths == 0) {
+            Say(Cardinal(*numeral.value, unit.gender));
+            Say(FormOf(unit, *numeral.value));
+        }
+        if (hundredths != 0) {
+            Say(Cardinal(hundredths, unit.hundredths->gender));
+            Say(FormOf(*unit.hundredths, hundredths));
+        }
+    } else {
+        Say(CardinalOf(numeral, unit.gender));
+        Say(!numeral.decimals.empty() ? unit.fraction : numeral.value ? FormOf(unit, *numeral.value) : unit.many);
+    }
+    if (before) return end;
+    // "5 mln zł": a scale's unit counts the unit after it.
+    std::size_t after = unitEnd;
+    const Unit* counted = nullptr;
+    const std::size_t countedAt = SkipSpace(unitEnd);
+    const std::size_t countedEnd = UnitAt(countedAt, &counted);
+    if (unit.scale && counted) {
+        Say(counted->many);
+        after = countedEnd;
+    }
+    if (IsMark(after - 1, U'.') && AtSentenceEnd(after)) Pass(after - 1);
+    return after;
+}
+
+}  // namespace reading

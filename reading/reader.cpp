@@ -1,0 +1,186 @@
+#include "reading/reader.h"
+
+#include "reading/names.h"
+
+namespace reading {
+namespace {
+
+bool IsClosingMark(char32_t character) {
+    for (const char32_t mark : U"\"')]}”’»") {
+        if (character == mark && mark != 0) return true;
+    }
+    return false;
+}
+
+// Marks after which a number still belongs to a telephone number.
+bool KeepsPhoneNumber(char32_t character) {
+    for (const char32_t mark : U"-:()/+") {
+        if (character == mark && mark != 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Reader::Reader(std::string_view sentence, Numbers numbers)
+    : lexicon_(TheLexicon()), text_(sentence), tokens_(Tokens(sentence)), numbers_(numbers) {}
+
+std::string Reader::Read() {
+    spoken_.reserve(text_.size() * 2);
+    for (std::size_t at = 0; at < tokens_.size();) {
+        if (at >= chunkEnd_ && !Is(at, TokenKind::kSpace)) FindAddress(at);
+        if (at == addressAt_ && addressEnd_ > at) {
+            ReadAddress(TextOf(addressAt_, addressEnd_));
+            inPhoneNumber_ = false;
+            at = addressEnd_;
+            continue;
+        }
+        switch (tokens_[at].kind) {
+            case TokenKind::kSpace:
+                Pass(at++);
+                break;
+            case TokenKind::kNumber:
+                at = ReadNumber(at);
+                break;
+            case TokenKind::kWord:
+                at = ReadWord(at);
+                break;
+            case TokenKind::kMark:
+                at = ReadSymbol(at);
+                break;
+        }
+    }
+    return std::move(spoken_);
+}
+
+std::size_t Reader::ReadSymbol(std::size_t at) {
+    const char32_t symbol = tokens_[at].first;
+    if (const std::size_t after = ReadCurrencyBefore(at); after != at) return after;
+    const bool numberBefore = Before(at) && Is(*Before(at), TokenKind::kNumber);
+    if (symbol == U'+' && Is(at + 1, TokenKind::kNumber) && !numberBefore) inPhoneNumber_ = true;  // "+48"
+    else if (!KeepsPhoneNumber(symbol)) inPhoneNumber_ = false;
+    for (const SymbolReading& reading : lexicon_.symbolReadings) {
+        if (reading.character == symbol && Fits(reading, at)) {
+            Say(reading.reading);
+            return at + 1;
+        }
+    }
+    Pass(at);
+    return at + 1;
+}
+
+bool Reader::Fits(const SymbolReading& reading, std::size_t at) const {
+    const auto isNumber = [&](std::size_t index, std::size_t back) {
+        return index >= back && Is(index - back, TokenKind::kNumber);
+    };
+    const auto isSpace = [&](std::size_t index, std::size_t back) {
+        return index < back || Is(index - back, TokenKind::kSpace);
+    };
+    switch (reading.where) {
+        case SymbolReading::Where::kAnywhere:
+            return true;
+        case SymbolReading::Where::kAlone:
+            return isSpace(at, 1) && (at + 1 == tokens_.size() || Is(at + 1, TokenKind::kSpace));
+        case SymbolReading::Where::kBetweenNumbers:
+            return isNumber(at, 1) && Is(at + 1, TokenKind::kNumber);
+        case SymbolReading::Where::kSpacedBetweenNumbers:
+            return at >= 2 && Is(at - 1, TokenKind::kSpace) && isNumber(at, 2) && Is(at + 1, TokenKind::kSpace) &&
+                   Is(at + 2, TokenKind::kNumber);
+        case SymbolReading::Where::kBeforeANumber: {
+            if (!Is(at + 1, TokenKind::kNumber)) return false;
+            if (at == 0 || Is(at - 1, TokenKind::kSpace)) return true;
+            const char32_t before = tokens_[at - 1].first;
+            return Is(at - 1, TokenKind::kMark) && (before == U'(' || before == U'[' || before == U'"');
+        }
+    }
+    return false;
+}
+
+void Reader::Say(std::string_view words) {
+    if (words.empty()) return;
+    if (!spoken_.empty() && spoken_.back() != ' ' && spoken_.back() != '(' && spoken_.back() != '[') spoken_ += ' ';
+    spoken_ += words;
+    spaceDue_ = true;
+}
+
+void Reader::Spell(std::string_view letters) {
+    std::string names;
+    for (std::size_t at = 0; at < letters.size();) {
+        std::size_t length = 0;
+        const char32_t letter = CharacterAt(letters, at, length);
+        at += length;
+        if (const std::optional<std::string_view> name = LetterName(letter)) {
+            if (!names.empty()) names += ' ';
+            names += *name;
+        }
+    }
+    Say(names);
+}
+
+void Reader::Pass(std::size_t at) {
+    const bool spelled = Is(at, TokenKind::kWord) || Is(at, TokenKind::kNumber);
+    if (spaceDue_ && spelled && !spoken_.empty() && spoken_.back() != ' ') spoken_ += ' ';
+    spoken_ += Text(at);
+    spaceDue_ = false;
+}
+
+std::string_view Reader::Text(std::size_t at) const { return TextOf(at, at + 1); }
+
+std::string_view Reader::TextOf(std::size_t from, std::size_t to) const {
+    return text_.substr(tokens_[from].begin, tokens_[to - 1].end - tokens_[from].begin);
+}
+
+bool Reader::Is(std::size_t at, TokenKind kind) const { return at < tokens_.size() && tokens_[at].kind == kind; }
+
+bool Reader::IsMark(std::size_t at, char32_t mark) const {
+    return Is(at, TokenKind::kMark) && tokens_[at].first == mark;
+}
+
+std::size_t Reader::SkipSpace(std::size_t at) const { return Is(at, TokenKind::kSpace) ? at + 1 : at; }
+
+std::optional<std::size_t> Reader::Before(std::size_t at) const {
+    if (at == 0) return std::nullopt;
+    if (!Is(at - 1, TokenKind::kSpace)) return at - 1;
+    if (at == 1) return std::nullopt;
+    return at - 2;
+}
+
+std::optional<Case> Reader::CaseOfPrepositionBefore(std::size_t at) const {
+    const std::optional<std::size_t> before = Before(at);
+    if (!before || !Is(*before, TokenKind::kWord)) return std::nullopt;
+    const auto found = lexicon_.prepositions.find(Lowered(Text(*before)));
+    if (found == lexicon_.prepositions.end()) return std::nullopt;
+    return found->second;
+}
+
+bool Reader::AtSentenceEnd(std::size_t at) const {
+    for (; at < tokens_.size(); ++at) {
+        if (!Is(at, TokenKind::kSpace) && !(Is(at, TokenKind::kMark) && IsClosingMark(tokens_[at].first))) return false;
+    }
+    return true;
+}
+
+bool Reader::IsFirstWord(std::size_t at) const {
+    for (std::size_t before = 0; before < at; ++before) {
+        if (Is(before, TokenKind::kWord) || Is(before, TokenKind::kNumber)) return false;
+    }
+    return true;
+}
+
+std::size_t Reader::UnitAt(std::size_t at, const Unit** unit) const {
+    *unit = nullptr;
+    if (at >= tokens_.size()) return at;
+    const std::size_t after =
+        LongestEntry(at, lexicon_.units, lexicon_.longestUnit, [](std::string_view text) { return text; }, unit);
+    // A unit that ends in a letter is a word of its own: "5 kg", not "5 kgs".
+    const bool endsInLetter = after > at && Is(after - 1, TokenKind::kWord);
+    if (*unit && endsInLetter && (Is(after, TokenKind::kWord) || Is(after, TokenKind::kNumber))) {
+        *unit = nullptr;
+        return at;
+    }
+    return after;
+}
+
+std::string ReadAloud(std::string_view sentence, Numbers numbers) { return Reader(sentence, numbers).Read(); }
+
+}  // namespace reading

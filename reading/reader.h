@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reading/lexicon.h"
+#include "reading/reading.h"
+#include "reading/tokens.h"
+
+namespace reading {
+
+// One pass of ReadAloud over a sentence's tokens. Each Read... rule looks at the token `at` and
+// its neighbours; when it applies, it says its words and returns the index of the first token
+// it did not read, otherwise it returns `at` and says nothing.
+class Reader {
+public:
+    Reader(std::string_view sentence, Numbers numbers);
+    std::string Read();
+
+private:
+    // reader.cpp: the pass, what is said, and the neighbours.
+    std::size_t ReadSymbol(std::size_t at);
+    bool Fits(const SymbolReading& reading, std::size_t at) const;
+    void Say(std::string_view words);
+    void Spell(std::string_view letters);
+    void Pass(std::size_t at);  // the token as it is written
+    std::string_view Text(std::size_t at) const;
+    std::string_view TextOf(std::size_t from, std::size_t to) const;  // tokens [from, to)
+    bool Is(std::size_t at, TokenKind kind) const;
+    bool IsMark(std::size_t at, char32_t mark) const;
+    std::size_t SkipSpace(std::size_t at) const;  // `at`, or the token after it when it is a space
+    std::optional<std::size_t> Before(std::size_t at) const;  // the token before, past one space
+    std::optional<Case> CaseOfPrepositionBefore(std::size_t at) const;
+    bool AtSentenceEnd(std::size_t at) const;  // nothing but spaces and closing marks from `at` on
+    bool IsFirstWord(std::size_t at) const;
+    // The token after the longest entry of `entries` that the text at `at` begins with and that
+    // ends at a token's end, or `at`; `key` makes an entry's key of the text, and `longest` is
+    // the longest key in bytes.
+    template <typename Map, typename Key>
+    std::size_t LongestEntry(std::size_t at, const Map& entries, std::size_t longest, Key key,
+                             const typename Map::mapped_type** found) const {
+        std::size_t after = at;
+        const std::size_t begin = tokens_[at].begin;
+        for (std::size_t end = at; end < tokens_.size() && tokens_[end].end - begin <= longest; ++end) {
+            const auto entry = entries.find(key(TextOf(at, end + 1)));
+            if (entry != entries.end()) {
+                *found = &entry->second;
+                after = end + 1;
+            }
+        }
+        return after;
+    }
+    std::size_t UnitAt(std::size_t at, const Unit** unit) const;
+
+    // words.cpp
+    std::size_t ReadWord(std::size_t at);
+    std::size_t ReadAbbreviation(std::size_t at);
+    std::size_t ReadException(std::size_t at);
+    std::size_t ReadRoman(std::size_t at);
+    std::size_t ReadAcronym(std::size_t at);
+    std::size_t ReadLoneLetter(std::size_t at);
+    std::size_t ReadLoneUnit(std::size_t at);
+    // The ordinal noun at `at` ("r.", "wieku"): the ordinal before it is said in its case, then
+    // the noun; the token after it, or `at` when there is none.
+    std::size_t ReadOrdinalBefore(std::size_t at, unsigned long long number, std::size_t numeralAt);
+    Gender GenderOfWord(std::size_t at) const;
+
+    // numbers.cpp
+    struct Numeral;
+    std::size_t ReadNumber(std::size_t at);
+    Numeral NumeralAt(std::size_t at) const;
+    bool IsPhoneNumber(const Numeral& numeral) const;
+    std::string CardinalOf(const Numeral& numeral, Gender gender) const;
+    std::size_t ReadDate(std::size_t at);
+    std::size_t ReadTime(std::size_t at, std::optional<Case> hourCase);
+    std::optional<Case> CaseOfHourAfter(std::size_t at) const;
+    std::size_t ReadWithUnit(const Numeral& numeral, std::size_t unitAt, const Unit& unit, std::size_t unitEnd);
+    std::size_t ReadCurrencyBefore(std::size_t at);  // "$5", "€ 10"
+    void SayYearNoun();
+
+    // addresses.cpp
+    void FindAddress(std::size_t chunkAt);
+    void ReadAddress(std::string_view address);
+
+    const Lexicon& lexicon_;
+    std::string_view text_;
+    std::vector<Token> tokens_;
+    Numbers numbers_;
+    std::string spoken_;
+    bool spaceDue_ = false;      // a word was said: what is passed next needs a space before it
+    bool inPhoneNumber_ = false;  // numbers are read in the groups they are written in
+    std::size_t chunkEnd_ = 0;    // tokens before it were looked at for an address
+    std::size_t addressAt_ = 0;   // the address found in the chunk: tokens [addressAt_, addressEnd_)
+    std::size_t addressEnd_ = 0;
+};
+
+}  // namespace reading

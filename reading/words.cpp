@@ -1,0 +1,270 @@
+#include <unistr.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "platform/codepage.h"
+#include "reading/names.h"
+#include "reading/number_words.h"
+#include "reading/reader.h"
+
+namespace reading {
+namespace {
+
+// The text with its first letter in lower case, as a sentence's first word may be written.
+std::string FirstLowered(std::string_view text) {
+    std::size_t length = 0;
+    CharacterAt(text, 0, length);
+    return Lowered(text.substr(0, length)) + std::string(text.substr(length));
+}
+
+std::string_view Same(std::string_view text) { return text; }
+
+bool IsAllCapitals(std::string_view word) {
+    std::size_t letters = 0;
+    for (std::size_t at = 0; at < word.size(); ++letters) {
+        std::size_t length = 0;
+        if (!IsCapital(CharacterAt(word, at, length))) return false;
+        at += length;
+    }
+    return letters >= 2;
+}
+
+bool HasVowel(std::string_view word) {
+    for (std::size_t at = 0; at < word.size();) {
+        std::size_t length = 0;
+        if (IsVowel(CharacterAt(word, at, length))) return true;
+        at += length;
+    }
+    return false;
+}
+
+std::size_t LetterCount(std::string_view word) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < word.size(); ++count) {
+        std::size_t length = 0;
+        CharacterAt(word, at, length);
+        at += length;
+    }
+    return count;
+}
+
+bool IsLowerCaseWord(std::string_view word) { return Lowered(word) == word; }
+
+// The value of a roman numeral from II to XXXIX written the standard way, or 0.
+unsigned RomanValue(std::string_view word) {
+    static constexpr std::string_view kUnits[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
+    if (word.empty() || word.size() > 7) return 0;
+    std::size_t tens = 0;
+    while (tens < word.size() && tens < 3 && word[tens] == 'X') ++tens;
+    const std::string_view rest = word.substr(tens);
+    for (unsigned unit = 0; unit < 10; ++unit) {
+        if (rest == kUnits[unit]) {
+            const unsigned value = static_cast<unsigned>(tens) * 10 + unit;
+            return value >= 2 ? value : 0;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::size_t Reader::ReadWord(std::size_t at) {
+    inPhoneNumber_ = false;
+    for (const auto rule : {&Reader::ReadAbbreviation, &Reader::ReadException, &Reader::ReadRoman,
+                            &Reader::ReadAcronym, &Reader::ReadLoneLetter, &Reader::ReadLoneUnit}) {
+        const std::size_t after = (this->*rule)(at);
+        if (after != at) return after;
+    }
+    const std::size_t next = SkipSpace(IsMark(at + 1, U':') ? at + 2 : at + 1);
+    if (Is(next, TokenKind::kNumber) && lexicon_.phoneWords.count(Lowered(Text(at))) != 0) inPhoneNumber_ = true;
+    Pass(at);
+    return at + 1;
+}
+
+std::size_t Reader::ReadAbbreviation(std::size_t at) {
+    const bool capital = IsCapital(tokens_[at].first);
+    if (lexicon_.abbreviationStarts.count(Text(at)) == 0 &&
+        !(capital && lexicon_.abbreviationStarts.count(FirstLowered(Text(at))) != 0)) {
+        return at;
+    }
+    const Abbreviation* abbreviation = nullptr;
+    std::size_t after = LongestEntry(at, lexicon_.abbreviations, lexicon_.longestAbbreviation, Same, &abbreviation);
+    if (!abbreviation && capital) {
+        after = LongestEntry(
+            at, lexicon_.abbreviations, lexicon_.longestAbbreviation,
+            [](std::string_view text) { return FirstLowered(text); }, &abbreviation);
+    }
+    if (!abbreviation || abbreviation->where == Abbreviation::Where::kAfterANumber) return at;
+    const bool endsInFullStop = IsMark(after - 1, U'.');
+    const bool atEnd = endsInFullStop && AtSentenceEnd(after);
+    // At a sentence's end, only an abbreviation that may end one has its full stop there.
+    if (atEnd && (!abbreviation->endsBeforeCapital || abbreviation->where == Abbreviation::Where::kNotAtTheEnd)) {
+        return at;
+    }
+    if (!endsInFullStop && (Is(after, TokenKind::kWord) || Is(after, TokenKind::kNumber))) return at;
+    Say(abbreviation->Form(CaseOfPrepositionBefore(at).value_or(Case::kNominative)));
+    if (lexicon_.phoneWords.count(Lowered(TextOf(at, after))) != 0) inPhoneNumber_ = true;
+    if (atEnd) {
+        Pass(after - 1);
+    } else if (!endsInFullStop && IsMark(after, U'.') && !AtSentenceEnd(after + 1)) {
+        ++after;  // "dr. Kowalski", as "dr" is often written
+    }
+    return after;
+}
+
+std::size_t Reader::ReadException(std::size_t at) {
+    // The lower case of the tokens from `at` on, grown a token at a time.
+    std::string lowered = Lowered(Text(at));
+    if (lexicon_.exceptionStarts.count(lowered) == 0) return at;
+    lowered.clear();
+    const std::string_view* respelling = nullptr;
+    std::size_t after = at;
+    const std::size_t begin = tokens_[at].begin;
+    for (std::size_t end = at; end < tokens_.size() && tokens_[end].end - begin <= lexicon_.longestException; ++end) {
+        lowered += Lowered(Text(end));
+        const auto found = lexicon_.exceptions.find(lowered);
+        if (found != lexicon_.exceptions.end()) {
+            respelling = &found->second;
+            after = end + 1;
+        }
+    }
+    if (!respelling || Is(after, TokenKind::kWord) || Is(after, TokenKind::kNumber)) return at;
+    Say(*respelling);
+    return after;
+}
+
+std::size_t Reader::ReadRoman(std::size_t at) {
+    const std::string_view word = Text(at);
+    const unsigned value = RomanValue(word);
+    if (value == 0) return at;
+    const std::size_t nounAt = SkipSpace(at + 1);
+    const std::size_t afterNoun = ReadOrdinalBefore(nounAt, value, at);
+    if (afterNoun != nounAt) return afterNoun;
+    // "Ludwik XIV", "Jan Paweł II": a ruler's numeral after a capitalised name.
+    const std::optional<std::size_t> before = Before(at);
+    const bool afterName = before && Is(*before, TokenKind::kWord) && IsCapital(tokens_[*before].first) &&
+                           !IsAllCapitals(Text(*before));
+    if (afterName) {
+        Say(*Ordinal(value, Case::kNominative, Gender::kMasculine));
+        return at + 1;
+    }
+    if (word.size() < 2) return at;  // V and X alone are letters
+    const std::optional<Case> grammaticalCase = CaseOfPrepositionBefore(at);
+    const Gender gender = grammaticalCase ? Gender::kMasculine : GenderOfWord(SkipSpace(at + 1));
+    Say(*Ordinal(value, grammaticalCase.value_or(Case::kNominative), gender));
+    return at + 1;
+}
+
+std::size_t Reader::ReadOrdinalBefore(std::size_t at, unsigned long long number, std::size_t numeralAt) {
+    if (!Is(at, TokenKind::kWord)) return at;
+    const std::string word = Lowered(Text(at));
+    const bool abbreviated = IsMark(at + 1, U'.') && lexicon_.ordinalNouns.count(word + ".") != 0;
+    const std::string noun = abbreviated ? word + "." : word;
+    const auto found = lexicon_.ordinalNouns.find(noun);
+    if (found == lexicon_.ordinalNouns.end()) return at;
+    const Case grammaticalCase = found->second.byPreposition
+                                     ? CaseOfPrepositionBefore(numeralAt).value_or(Case::kGenitive)
+                                     : found->second.nounCase;
+    const std::optional<std::string> ordinal = Ordinal(number, grammaticalCase, Gender::kMasculine);
+    if (!ordinal) return at;
+    Say(*ordinal);
+    if (!abbreviated) {
+        Pass(at);
+        return at + 1;
+    }
+    const auto abbreviation = lexicon_.abbreviations.find(noun);
+    if (abbreviation != lexicon_.abbreviations.end()) {
+        Say(abbreviation->second.Form(grammaticalCase));
+    } else {
+        Pass(at);
+    }
+    if (AtSentenceEnd(at + 2)) Pass(at + 1);
+    return at + 2;
+}
+
+std::size_t Reader::ReadAcronym(std::size_t at) {
+    const std::string_view word = Text(at);
+    const auto listed = lexicon_.acronymsSpelled.find(word);
+    if (listed == lexicon_.acronymsSpelled.end() && !IsAllCapitals(word)) return at;
+    const bool spelled = listed != lexicon_.acronymsSpelled.end()
+                             ? listed->second
+                             : !HasVowel(word) && LetterCount(word) <= 5;
+    // An ending after a hyphen: "NBP-u" is "en be pe u", "ZUS-ie" "zusie".
+    const bool ending = IsMark(at + 1, U'-') && Is(at + 2, TokenKind::kWord) && LetterCount(Text(at + 2)) <= 4 &&
+                        IsLowerCaseWord(Text(at + 2)) && !Is(at + 3, TokenKind::kNumber);
+    if (spelled) {
+        Spell(word);
+        if (ending) Say(Text(at + 2));
+    } else if (ending) {
+        Say(Lowered(word) + std::string(Text(at + 2)));
+    } else {
+        Pass(at);
+    }
+    return ending ? at + 3 : at + 1;
+}
+
+std::size_t Reader::ReadLoneLetter(std::size_t at) {
+    const std::string_view word = Text(at);
+    if (LetterCount(word) != 1) return at;
+    const char32_t letter = tokens_[at].first;
+    const bool capital = IsCapital(letter);
+    // The words a, i, o, u, w and z; their capitals begin a sentence.
+    static constexpr std::string_view kWords[] = {"a", "i", "o", "u", "w", "z"};
+    const std::string small = Lowered(word);
+    const bool isWord = std::find(std::begin(kWords), std::end(kWords), small) != std::end(kWords);
+    if (isWord && (!capital || IsFirstWord(at))) return at;
+    const std::optional<std::string_view> name = LetterName(letter);
+    if (!name) return at;
+    Say(*name);
+    // An initial: "J. Kowalski".
+    if (capital && IsMark(at + 1, U'.') && !AtSentenceEnd(at + 2)) return at + 2;
+    return at + 1;
+}
+
+std::size_t Reader::ReadLoneUnit(std::size_t at) {
+    if (HasVowel(Text(at))) return at;
+    const Unit* unit = nullptr;
+    const std::size_t after = UnitAt(at, &unit);
+    if (!unit || LetterCount(unit->text) < 2 || HasVowel(unit->text)) return at;
+    Say(unit->one);
+    if (IsMark(after - 1, U'.') && AtSentenceEnd(after)) Pass(after - 1);
+    return after;
+}
+
+Gender Reader::GenderOfWord(std::size_t at) const {
+    if (!Is(at, TokenKind::kWord)) return Gender::kMasculine;
+    const std::string word = Lowered(Text(at));
+    const auto endsIn = [&](std::string_view end) {
+        return word.size() > end.size() && word.compare(word.size() - end.size(), end.size(), end) == 0;
+    };
+    if (endsIn("a")) return Gender::kFeminine;
+    if (endsIn("o") || endsIn("e") || endsIn("um")) return Gender::kNeuter;
+    return Gender::kMasculine;
+}
+
+FullStop FullStopAfter(std::string_view written) {
+    const bool utf8 = u8_check(reinterpret_cast<const uint8_t*>(written.data()), written.size()) == nullptr;
+    const std::string text = utf8 ? std::string(written) : Cp852ToUtf8(written);
+    std::string_view word = text;
+    while (!word.empty()) {  // opening marks: "(np."
+        std::size_t length = 0;
+        const char32_t first = CharacterAt(word, 0, length);
+        if (IsLetter(first) || (first >= U'0' && first <= U'9')) break;
+        word.remove_prefix(length);
+    }
+    if (word.empty()) return FullStop::kEnds;
+    if (word.back() >= '0' && word.back() <= '9') return FullStop::kEndsBeforeCapital;  // "3. miejsce"
+    const Lexicon& lexicon = TheLexicon();
+    for (const std::string& form : {std::string(word), FirstLowered(word)}) {
+        const auto stop = lexicon.fullStops.find(form + ".");
+        if (stop != lexicon.fullStops.end()) return stop->second ? FullStop::kEndsBeforeCapital : FullStop::kGoesOn;
+        if (lexicon.abbreviations.count(form) != 0) return FullStop::kGoesOn;  // "dr."
+    }
+    if (RomanValue(word) != 0) return FullStop::kEndsBeforeCapital;
+    std::size_t length = 0;
+    if (LetterCount(word) == 1 && IsCapital(CharacterAt(word, 0, length))) return FullStop::kGoesOn;  // an initial
+    return FullStop::kEnds;
+}
+
+}  // namespace reading

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "reading/number_words.h"
+
+// The grammar of Polish numerals the reading stage says numbers by.
+namespace {
+
+using reading::Case;
+using reading::Gender;
+
+TEST(NumberWords, CardinalsTakeTheFormsTheirGroupsAskFor) {
+    const struct {
+        unsigned long long number;
+        const char* words;
+    } cases[] = {
+        {0, "zero"},
+        {1, "jeden"},
+        {11, "jedenaście"},
+        {19, "dziewiętnaście"},
+        {20, "dwadzieścia"},
+        {21, "dwadzieścia jeden"},
+        {100, "sto"},
+        {101, "sto jeden"},
+        {200, "dwieście"},
+        {300, "trzysta"},
+        {999, "dziewięćset dziewięćdziesiąt dziewięć"},
+        {1000, "tysiąc"},
+        {1001, "tysiąc jeden"},
+        {2000, "dwa tysiące"},
+        {5000, "pięć tysięcy"},
+        {12000, "dwanaście tysięcy"},
+        {22000, "dwadzieścia dwa tysiące"},
+        {25000, "dwadzieścia pięć tysięcy"},
+        {112000, "sto dwanaście tysięcy"},
+        {1000000, "milion"},
+        {2000000, "dwa miliony"},
+        {5000000, "pięć milionów"},
+        {1000000000, "miliard"},
+        {2000001, "dwa miliony jeden"},
+        {1000000000000ULL, "bilion"},
+        {reading::kLargestNumber,
+         "dziewięćset dziewięćdziesiąt dziewięć bilionów dziewięćset dziewięćdziesiąt dziewięć miliardów "
+         "dziewięćset dziewięćdziesiąt dziewięć milionów dziewięćset dziewięćdziesiąt dziewięć tysięcy "
+         "dziewięćset dziewięćdziesiąt dziewięć"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(reading::Cardinal(c.number), c.words) << c.number;
+}
+
+TEST(NumberWords, OneAndTwoFollowTheGenderOfWhatTheyCount) {
+    EXPECT_EQ(reading::Cardinal(1, Gender::kFeminine), "jedna");
+    EXPECT_EQ(reading::Cardinal(1, Gender::kNeuter), "jedno");
+    EXPECT_EQ(reading::Cardinal(21, Gender::kFeminine), "dwadzieścia jeden");
+    EXPECT_EQ(reading::Cardinal(2, Gender::kFeminine), "dwie");
+    EXPECT_EQ(reading::Cardinal(22, Gender::kFeminine), "dwadzieścia dwie");
+    EXPECT_EQ(reading::Cardinal(2002, Gender::kFeminine), "dwa tysiące dwie");
+    EXPECT_EQ(reading::Cardinal(2, Gender::kNeuter), "dwa");
+}
+
+TEST(NumberWords, TheCountedFormFollowsTheLastDigits) {
+    using reading::CountForm;
+    const struct {
+        unsigned long long number;
+        CountForm form;
+    } cases[] = {
+        {1, CountForm::kOne},   {2, CountForm::kFew},   {4, CountForm::kFew},   {5, CountForm::kMany},
+        {11, CountForm::kMany}, {12, CountForm::kMany}, {14, CountForm::kMany}, {21, CountForm::kMany},
+        {22, CountForm::kFew},  {0, CountForm::kMany},  {101, CountForm::kMany}, {112, CountForm::kMany},
+        {1002, CountForm::kFew}, {1012, CountForm::kMany},
+    };
+    for (const auto& c : cases) EXPECT_EQ(reading::CountFormOf(c.number), c.form) << c.number;
+}
+
+TEST(NumberWords, OrdinalsDeclineTheirLastPartsOnly) {
+    const struct {
+        unsigned long long number;
+        Case grammaticalCase;
+        Gender gender;
+        const char* words;
+    } cases[] = {
+        {1, Case::kNominative, Gender::kMasculine, "pierwszy"},
+        {2, Case::kGenitive, Gender::kMasculine, "drugiego"},
+        {3, Case::kLocative, Gender::kMasculine, "trzecim"},
+        {3, Case::kNominative, Gender::kFeminine, "trzecia"},
+        {3, Case::kNominative, Gender::kNeuter, "trzecie"},
+        {2, Case::kInstrumental, Gender::kFeminine, "drugą"},
+        {14, Case::kLocative, Gender::kFeminine, "czternastej"},
+        {21, Case::kGenitive, Gender::kMasculine, "dwudziestego pierwszego"},
+        {100, Case::kNominative, Gender::kMasculine, "setny"},
+        {120, Case::kNominative, Gender::kMasculine, "sto dwudziesty"},
+        {1900, Case::kGenitive, Gender::kMasculine, "tysiąc dziewięćsetnego"},
+        {1918, Case::kGenitive, Gender::kMasculine, "tysiąc dziewięćset osiemnastego"},
+        {1980, Case::kLocative, Gender::kMasculine, "tysiąc dziewięćset osiemdziesiątym"},
+        {2000, Case::kNominative, Gender::kMasculine, "dwutysięczny"},
+        {2000, Case::kGenitive, Gender::kMasculine, "dwutysięcznego"},
+        {2000, Case::kLocative, Gender::kMasculine, "dwutysięcznym"},
+        {2024, Case::kLocative, Gender::kMasculine, "dwa tysiące dwudziestym czwartym"},
+        {1000, Case::kNominative, Gender::kMasculine, "tysięczny"},
+        {1002000, Case::kNominative, Gender::kMasculine, "milion dwutysięczny"},
+        {1000000, Case::kGenitive, Gender::kMasculine, "milionowego"},
+        {0, Case::kNominative, Gender::kMasculine, "zerowy"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(reading::Ordinal(c.number, c.grammaticalCase, c.gender), c.words) << c.number;
+    }
+    EXPECT_EQ(reading::Ordinal(12000, Case::kNominative, Gender::kMasculine), std::nullopt);
+    EXPECT_EQ(reading::OrdinalEndingIn(2, "gi"), "drugi");
+    EXPECT_EQ(reading::OrdinalEndingIn(1, "go"), "pierwszego");
+    EXPECT_EQ(reading::OrdinalEndingIn(5, "tej"), "piątej");
+    EXPECT_EQ(reading::OrdinalEndingIn(5, "xy"), std::nullopt);
+}
+
+TEST(NumberWords, DigitsThatAreNoNumberAreReadOneByOne) {
+    EXPECT_EQ(reading::NumberOfDigits("0"), 0u);
+    EXPECT_EQ(reading::NumberOfDigits("999999999999999"), reading::kLargestNumber);
+    EXPECT_EQ(reading::NumberOfDigits("1000000000000000"), std::nullopt) << "16 digits";
+    EXPECT_EQ(reading::NumberOfDigits("07"), std::nullopt);
+    EXPECT_EQ(reading::NumberOrDigits("07"), "zero siedem");
+    EXPECT_EQ(reading::NumberOrDigits("1000000000000000"), "jeden zero zero zero zero zero zero zero zero zero zero zero zero zero zero zero");
+    EXPECT_EQ(reading::DecimalPlaces("5"), "pięć");
+    EXPECT_EQ(reading::DecimalPlaces("05"), "zero pięć");
+    EXPECT_EQ(reading::DecimalPlaces("125"), "sto dwadzieścia pięć");
+    EXPECT_EQ(reading::DecimalPlaces("1415"), "jeden cztery jeden pięć");
+    EXPECT_EQ(reading::DecimalPlaces("00"), "zero zero");
+}
+
+}  // namespace

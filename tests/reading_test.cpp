@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/codepage.h"
+#include "reading/reading.h"
+#include "tests/support/reading_examples.h"
+
+// The text mode's reading stage: typed text and the Polish words it is read as.
+namespace {
+
+std::string Read(const std::string& typed, reading::Numbers numbers = reading::Numbers::kAsWords) {
+    return reading::ReadAloud(MendTypedText(typed).utf8, numbers);
+}
+
+struct ReadCase {
+    const char* typed;
+    const char* words;
+};
+
+TEST(Reading, ReadsTheExamplesOfTheReadme) {
+    for (const ReadingExample& example : kReadingExamples) EXPECT_EQ(Read(example.written), example.words) << example.written;
+}
+
+TEST(Reading, TheReadmeShowsItsExamplesAsTheyAreRead) {
+    std::ifstream file(std::string(MOWA_SOURCE_DIR) + "/README.md");
+    std::vector<std::string> rows;
+    bool inSection = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line.rfind("## ", 0) == 0) inSection = line == "## How mowa reads numbers and abbreviations";
+        if (inSection && line.rfind("| ", 0) == 0 && line.find(" | ", 2) != std::string::npos) rows.push_back(line);
+    }
+    std::vector<std::string> examples{"| written | read as |"};
+    for (const ReadingExample& example : kReadingExamples) {
+        examples.push_back(std::string("| ") + example.written + " | " + example.words + " |");
+    }
+    ASSERT_GE(rows.size(), examples.size());
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + static_cast<long>(examples.size())), examples);
+}
+
+// One or more of each rule.
+TEST(Reading, ReadsEachKindOfWrittenThingAsAPolishReaderWould) {
+    const ReadCase cases[] = {
+        // Numbers, their grouping, the minus, and what is read digit by digit.
+        {"45 000 i 45.000", "czterdzieści pięć tysięcy i czterdzieści pięć tysięcy"},
+        {"-7 i −7", "minus siedem i minus siedem"},
+        {"5 - 3 = 2", "pięć minus trzy równa się dwa"},
+        {"0 i 007", "zero i zero zero siedem"},
+        {"12345678901234567", "jeden dwa trzy cztery pięć sześć siedem osiem dziewięć zero jeden dwa trzy cztery pięć sześć siedem"},
+        // Decimals.
+        {"1,75 i 7,5 procent", "jeden przecinek siedemdziesiąt pięć i siedem przecinek pięć procent"},
+        {"0,05 i 3,14159", "zero przecinek zero pięć i trzy przecinek jeden cztery jeden pięć dziewięć"},
+        {"wersja 2.5", "wersja dwa kropka pięć"},
+        // Units in the number's form.
+        {"1 zł, 2 zł, 5 zł, 12 zł, 22 zł, 112 zł", "jeden złoty, dwa złote, pięć złotych, dwanaście złotych, dwadzieścia dwa złote, sto dwanaście złotych"},
+        {"1,5 l i 2 kg i 250 g", "jeden przecinek pięć litra i dwa kilogramy i dwieście pięćdziesiąt gramów"},
+        {"3 km, 1 m, 4 cm, 10 mm", "trzy kilometry, jeden metr, cztery centymetry, dziesięć milimetrów"},
+        {"1 min, 2 min, 2 h", "jedna minuta, dwie minuty, dwie godziny"},
+        {"5 km/h", "pięć kilometrów na godzinę"},
+        {"20°, 1°C i 25 °C", "dwadzieścia stopni, jeden stopień Celsjusza i dwadzieścia pięć stopni Celsjusza"},
+        {"1 €, 3 euro, $5, 10 $", "jedno euro, trzy euro, pięć dolarów, dziesięć dolarów"},
+        {"1,01 zł i 0,99 zł i 2,00 zł", "jeden złoty jeden grosz i dziewięćdziesiąt dziewięć groszy i dwa złote"},
+        {"5 mln zł i 1,5 mln zł", "pięć milionów złotych i jeden przecinek pięć miliona złotych"},
+        {"Za kg płacę 5 zł.", "Za kilogram płacę pięć złotych."},
+        // Dates.
+        {"15 sierpnia i 2 lutego", "piętnastego sierpnia i drugiego lutego"},
+        {"11 listopada 1918 roku", "jedenastego listopada tysiąc dziewięćset osiemnastego roku"},
+        {"w 1980 r.", "w tysiąc dziewięćset osiemdziesiątym roku."},
+        {"w 2000 r. i do 2000 r. i przed 2000 r.", "w dwutysięcznym roku i do dwutysięcznego roku i przed dwutysięcznym rokiem."},
+        {"22.12.2026", "dwudziestego drugiego grudnia dwa tysiące dwudziestego szóstego roku"},
+        {"2026-12-22 r. i po 1 maja", "dwudziestego drugiego grudnia dwa tysiące dwudziestego szóstego roku i po pierwszym maja"},
+        // Times.
+        {"14:45 i 6:05", "czternasta czterdzieści pięć i szósta zero pięć"},
+        {"o 14:45 i o 9:00 i do 17:00", "o czternastej czterdzieści pięć i o dziewiątej i do siedemnastej"},
+        {"o godz. 15 i godz. 15.30", "o godzinie piętnastej i godzina piętnasta trzydzieści"},
+        // Roman numerals.
+        {"XIX wiek, w XVI wieku, w XIX w.", "dziewiętnasty wiek, w szesnastym wieku, w dziewiętnastym wieku."},
+        {"Zygmunt III Waza i Jan Paweł II", "Zygmunt trzeci Waza i Jan Paweł drugi"},
+        {"II wojna i rozdział XII", "druga wojna i rozdział dwunasty"},
+        {"I wojna, punkt V, XXL, CD", "I wojna, punkt fał, iks iks el, ce de"},
+        // Ordinals written with a dot, and with an ending.
+        {"3. miejsce i 2. klasa", "trzecie miejsce i druga klasa"},
+        {"Zająłem miejsce 3.", "Zająłem miejsce trzy."},
+        {"2-gi, 1-go maja, 3-cia", "drugi, pierwszego maja, trzecia"},
+        // Abbreviations.
+        {"np. jabłka, itd., itp.", "na przykład jabłka, i tak dalej, i tym podobne."},
+        {"Np. m.in. tzw. tzn. ok. 5 km", "na przykład między innymi tak zwany to znaczy około pięć kilometrów"},
+        {"ul. Długa, przy ul. Długiej", "ulica Długa, przy ulicy Długiej"},
+        {"dr Nowak, dr. Nowak, prof. Kowalski", "doktor Nowak, doktor Nowak, profesor Kowalski"},
+        {"Firma sp. z o.o.", "Firma spółka z ograniczoną odpowiedzialnością."},
+        {"Ala ma kota itd.", "Ala ma kota i tak dalej."},
+        {"Jest ok.", "Jest okej."},
+        {"100 tys. zł", "sto tysięcy złotych"},
+        // Acronyms.
+        {"NBP, PKS, MSZ", "en be pe, pe ka es, em es zet"},
+        {"ONZ, BBC, TVN", "o en zet, be be ce, te fał en"},
+        {"NATO i PESEL", "NATO i PESEL"},
+        {"z NBP-u do ZUS-u", "z en be pe u do zusu"},
+        // Lone letters.
+        {"punkt B, witamina C, klasa 3b", "punkt be, witamina ce, klasa trzy be"},
+        {"A ja i o, w domu z kotem", "A ja i o, w domu z kotem"},
+        {"J. Kowalski", "jot Kowalski"},
+        {"typ W", "typ wu"},
+        // Symbols.
+        {"1 + 2, 2 × 3, 1/2, i/lub", "jeden plus dwa, dwa razy trzy, jeden przez dwa, i łamane na lub"},
+        {"15%, 3‰, A & B, § 5", "piętnaście procent, trzy promile, a i be, paragraf pięć"},
+        {"@, #tag, * i a*b", "małpa, krzyżyk tag, gwiazdka i a* be"},
+        {"1-2 dni", "jeden , dwa dni"},
+        {"6-latkami", "sześć-latkami"},
+        // Addresses.
+        {"www.mowa.pl", "wu wu wu kropka mowa kropka pe el"},
+        {"https://mowa.pl/o-nas", "mowa kropka pe el ukośnik o minus nas"},
+        {"(jan.kowalski@poczta.com)", "(jan kropka kowalski małpa poczta kropka kom)"},
+        // Telephone numbers keep their groups.
+        {"tel. 601 234 567", "telefon sześćset jeden dwieście trzydzieści cztery pięćset sześćdziesiąt siedem"},
+        {"22 123 45 67", "dwadzieścia dwa sto dwadzieścia trzy czterdzieści pięć sześćdziesiąt siedem"},
+        {"+48 601 234 567", "plus czterdzieści osiem sześćset jeden dwieście trzydzieści cztery pięćset sześćdziesiąt siedem"},
+        // Words the letter rules cannot know.
+        {"weekend, e-mail, pizza, jazz, OK", "łikend, imejl, pidza, dżez, okej"},
+        {"Chopin marznąć odżywka zmarzły", "szopen mar znąć od żywka zmar zły"},
+        {"Weekendowy", "Weekendowy"},
+    };
+    for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
+}
+
+TEST(Reading, WithDigitsReadsEachDigitAsItsWordAndTheRestAsBefore) {
+    const ReadCase cases[] = {
+        {"Mam 12 kotów.", "Mam jeden dwa kotów."},
+        {"o 14:45", "o jeden cztery: cztery pięć"},
+        {"15% np. XIX wiek", "jeden pięć procent na przykład dziewiętnasty wiek"},
+    };
+    for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed, reading::Numbers::kDigitByDigit), c.words) << c.typed;
+}
+
+TEST(Reading, WhatNeedsNoReadingStaysAsWritten) {
+    for (const char* typed : {"Kot pije mleko.", "Litwo! Ojczyzno moja!", "„Tak” – rzekł (cicho).", "", "   "}) {
+        EXPECT_EQ(Read(typed), MendTypedText(typed).utf8) << typed;
+    }
+}
+
+// Input no reader would write still goes through in one pass, each rule looking no further
+// than its neighbours.
+TEST(Reading, HostileInputIsReadPieceByPiece) {
+    const std::string digits(100000, '7');
+    const std::string read = Read(digits);
+    EXPECT_EQ(read.size(), digits.size() * std::string("siedem ").size() - 1);
+    EXPECT_EQ(read.substr(0, 14), "siedem siedem ");
+
+    std::string groups;
+    for (int i = 0; i < 10000; ++i) groups += "123 ";
+    EXPECT_EQ(Read(groups).rfind("sto dwadzieścia trzy sto dwadzieścia trzy sto", 0), 0u) << "in the groups written";
+
+    std::string abbreviations;
+    for (int i = 0; i < 10000; ++i) abbreviations += "np. ";
+    const std::string expanded = Read(abbreviations + "kot");
+    EXPECT_EQ(expanded.size(), 10000 * std::string("na przykład ").size() + 3);
+
+    const std::string roman(10000, 'X');
+    EXPECT_EQ(Read(roman), roman) << "no numeral, and too long for an acronym";
+    EXPECT_EQ(Read(std::string(10000, '.')), std::string(10000, '.'));
+}
+
+struct FullStopCase {
+    const char* word;
+    reading::FullStop stop;
+};
+
+TEST(Reading, KnowsWhatAFullStopAfterAWordDoes) {
+    using reading::FullStop;
+    const FullStopCase cases[] = {
+        {"kota", FullStop::kEnds},       {"np", FullStop::kGoesOn},          {"Np", FullStop::kGoesOn},
+        {"(np", FullStop::kGoesOn},      {"m.in", FullStop::kGoesOn},        {"dr", FullStop::kGoesOn},
+        {"itd", FullStop::kEndsBeforeCapital}, {"r", FullStop::kEndsBeforeCapital},
+        {"etc", FullStop::kEndsBeforeCapital}, {"3", FullStop::kEndsBeforeCapital},
+        {"22.12.2026", FullStop::kEndsBeforeCapital}, {"XIV", FullStop::kEndsBeforeCapital},
+        {"tys", FullStop::kEndsBeforeCapital}, {"sp", FullStop::kGoesOn},      {"o.o", FullStop::kEndsBeforeCapital},
+        {"J", FullStop::kGoesOn},        {"Ż", FullStop::kGoesOn},           {"a", FullStop::kEnds},
+        {"\"", FullStop::kEnds},         {"św", FullStop::kGoesOn},          {"\x9Cw", FullStop::kEnds},
+        {"\x98w", FullStop::kGoesOn},  // św in code page 852
+    };
+    for (const FullStopCase& c : cases) EXPECT_EQ(reading::FullStopAfter(c.word), c.stop) << c.word;
+}
+
+}  // namespace
