@@ -118,7 +118,7 @@ TEST(Reading, ReadsEachKindOfWrittenThingAsAPolishReaderWould) {
         {"22 123 45 67", "dwadzieścia dwa sto dwadzieścia trzy czterdzieści pięć sześćdziesiąt siedem"},
         {"+48 601 234 567", "plus czterdzieści osiem sześćset jeden dwieście trzydzieści cztery pięćset sześćdziesiąt siedem"},
         // Words the letter rules cannot know.
-        {"weekend, e-mail, pizza, jazz, OK", "łikend, imejl, pidza, dżez, okej"},
+        {"weekend, e-mail, pizza, jazz, OK", "łikend, imejl, pica, dżez, okej"},
         {"Chopin marznąć odżywka zmarzły", "szopen mar znąć od żywka zmar zły"},
         {"Weekendowy", "Weekendowy"},
     };

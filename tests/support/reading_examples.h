@@ -44,7 +44,7 @@ inline constexpr ReadingExample kReadingExamples[] = {
     {"2 + 2 = 4", "dwa plus dwa równa się cztery"},
     {"Pisz i/lub dzwoń.", "Pisz i łamane na lub dzwoń."},
     {"Wejdź na www.mowa.pl.", "Wejdź na wu wu wu kropka mowa kropka pe el."},
-    {"To była pizza na weekend.", "To była pidza na łikend."},
+    {"To była pizza na weekend.", "To była pica na łikend."},
     {"Woda zaczęła marznąć.", "Woda zaczęła mar znąć."},
     {"Tel. 601 234 567.", "telefon sześćset jeden dwieście trzydzieści cztery pięćset sześćdziesiąt siedem."},
     {"Kosztuje $5.", "Kosztuje pięć dolarów."},
