@@ -180,18 +180,29 @@ void ChildProcess::Kill() noexcept {
 void ChildProcess::Stop(std::chrono::milliseconds grace) noexcept {
     if (pid_ < 0) return;
     kill(pid_, SIGTERM);
-    constexpr std::chrono::milliseconds kStep{10};
+    End(grace);
+}
+
+int ChildProcess::End(std::chrono::milliseconds grace) noexcept {
+    if (pid_ < 0) return 0;
+    constexpr std::chrono::milliseconds kStep{1};
     for (std::chrono::milliseconds waited{0}; waited < grace; waited += kStep) {
         int status = 0;
         const pid_t ended = waitpid(pid_, &status, WNOHANG);
         if (ended == pid_ || (ended < 0 && errno != EINTR)) {
+            const bool reaped = ended == pid_;
             pid_ = -1;
-            return;
+            return reaped ? status : 0;
         }
         const timespec step{0, static_cast<long>(std::chrono::nanoseconds(kStep).count())};
         nanosleep(&step, nullptr);
     }
-    Kill();
+    if (kill(pid_, SIGKILL) != 0) return 0;
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return status;
 }
 
 ChildrenWaitable::ChildrenWaitable() noexcept {

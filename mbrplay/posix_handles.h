@@ -71,6 +71,9 @@ public:
     // Asks the program to end (SIGTERM), kills it when it has not ended within `grace`, and
     // reaps it.
     void Stop(std::chrono::milliseconds grace) noexcept;
+    // Lets the program end by itself within `grace`, kills it after, and returns its wait
+    // status; for a program whose input was closed, or whose output has ended.
+    int End(std::chrono::milliseconds grace) noexcept;
 
 private:
     explicit ChildProcess(pid_t pid) noexcept : pid_(pid) {}

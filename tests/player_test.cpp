@@ -27,6 +27,7 @@
 #include "tests/support/au_bytes.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/test_files.h"
+#include "tests/support/wav_file.h"
 
 namespace {
 
@@ -58,58 +59,6 @@ std::string Sh(const std::string& body) { return "#!/bin/sh\n" + body + "\n"; }
 void WriteScript(const fs::path& path, const std::string& script) {
     WriteFile(path, script);
     fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
-}
-
-struct Wav {
-    std::size_t fileSize = 0;
-    std::uint32_t riffSize = 0;
-    std::uint16_t format = 0;
-    std::uint16_t channels = 0;
-    std::uint32_t sampleRate = 0;
-    std::uint32_t byteRate = 0;
-    std::uint16_t blockAlign = 0;
-    std::uint16_t bitsPerSample = 0;
-    std::uint32_t dataSize = 0;
-    std::size_t dataOffset = 0;
-    std::vector<std::int16_t> samples;
-
-    double Seconds() const { return sampleRate ? static_cast<double>(samples.size()) / sampleRate : 0; }
-};
-
-std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int size) {
-    std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
-    return value;
-}
-
-// Reads a RIFF WAVE file chunk by chunk; nullopt when it is not one.
-std::optional<Wav> ReadWav(const fs::path& path) {
-    const std::string bytes = ReadFile(path);
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return std::nullopt;
-    Wav wav;
-    wav.fileSize = bytes.size();
-    wav.riffSize = LittleEndian(bytes, 4, 4);
-    for (std::size_t at = 12; at + 8 <= bytes.size();) {
-        const std::string tag = bytes.substr(at, 4);
-        const std::uint32_t size = LittleEndian(bytes, at + 4, 4);
-        if (tag == "fmt " && size >= 16) {
-            wav.format = static_cast<std::uint16_t>(LittleEndian(bytes, at + 8, 2));
-            wav.channels = static_cast<std::uint16_t>(LittleEndian(bytes, at + 10, 2));
-            wav.sampleRate = LittleEndian(bytes, at + 12, 4);
-            wav.byteRate = LittleEndian(bytes, at + 16, 4);
-            wav.blockAlign = static_cast<std::uint16_t>(LittleEndian(bytes, at + 20, 2));
-            wav.bitsPerSample = static_cast<std::uint16_t>(LittleEndian(bytes, at + 22, 2));
-        } else if (tag == "data") {
-            wav.dataSize = size;
-            wav.dataOffset = at + 8;
-            for (std::size_t i = at + 8; i + 1 < bytes.size() && i + 1 < at + 8 + size; i += 2) {
-                wav.samples.push_back(static_cast<std::int16_t>(LittleEndian(bytes, i, 2)));
-            }
-            return wav;
-        }
-        at += 8 + size;
-    }
-    return std::nullopt;
 }
 
 // Runs a program with its output discarded and returns its wait status.
