@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "mbrplay/error_text.h"
 #include "mbrplay/sample_sink.h"
 
 namespace mbrplay {
@@ -29,6 +30,35 @@ private:
     snd_lib_error_handler_t previous_;
 };
 
+// An open ALSA playback device for 16-bit mono at one rate, and the calls to it.
+class PcmDevice {
+public:
+    // Throws PlayerError: `cannot open sound device "NAME": REASON`. `mode` is snd_pcm_open's.
+    PcmDevice(const std::string& device, std::uint32_t sampleRate, int mode, unsigned latencyMicroseconds);
+
+    const struct Alsa& Calls() const { return alsa_; }
+    snd_pcm_t* Pcm() const { return pcm_.get(); }
+    std::size_t PeriodFrames() const { return periodFrames_; }
+    // Writes the samples, as many as the device takes without waiting when it was opened not to
+    // wait (all of them otherwise); returns how many it took.
+    std::size_t Write(const std::int16_t* samples, std::size_t count);
+    // `sound device "NAME" WHAT: REASON`.
+    PlayerError Failure(const char* what, int error) const;
+    void Close() noexcept { pcm_.reset(); }
+
+private:
+    struct PcmCloser {
+        const struct Alsa* alsa;
+        void operator()(snd_pcm_t* pcm) const;
+    };
+
+    std::string device_;
+    const struct Alsa& alsa_;
+    AlsaDiagnosticsSilenced quiet_;  // from before the device is opened until after it is closed
+    std::unique_ptr<snd_pcm_t, PcmCloser> pcm_;
+    std::size_t periodFrames_ = 1;
+};
+
 // Blocking playback of 16-bit mono on an ALSA device.
 class PcmPlayback final : public SampleSink {
 public:
@@ -42,19 +72,34 @@ public:
     void Stop() noexcept override;
 
 private:
-    struct PcmCloser {
-        const Alsa* alsa;
-        void operator()(snd_pcm_t* pcm) const;
-    };
-
     void WriteFrames(const std::int16_t* samples, std::size_t count);
 
-    std::string device_;
-    const Alsa& alsa_;
-    AlsaDiagnosticsSilenced quiet_;  // from before the device is opened until after it is closed
-    std::unique_ptr<snd_pcm_t, PcmCloser> pcm_;
-    std::size_t periodFrames_ = 1;
+    PcmDevice device_;
     std::vector<std::int16_t> pending_;  // less than a period, not yet written
+};
+
+// Playback of 16-bit mono on an ALSA device that never waits, for a caller that listens to
+// other things while it plays: it takes what the device has room for, tells how much has been
+// played, and drops what is left at once. Each call throws PlayerError when the device fails.
+class PcmStream {
+public:
+    // Throws PlayerError: `cannot open sound device "NAME": REASON`.
+    PcmStream(const std::string& device, std::uint32_t sampleRate);
+
+    // How many samples the device takes now.
+    std::size_t Room();
+    // Writes what the device takes of them, and starts it playing; returns how many it took.
+    std::size_t Write(const std::int16_t* samples, std::size_t count);
+    // How many of the samples written since the last Drop have been played.
+    std::uint64_t Played();
+    // Silences the device at once, dropping what it holds; the count starts again.
+    void Drop() noexcept;
+
+private:
+    void Ready();
+
+    PcmDevice device_;
+    std::uint64_t written_ = 0;
 };
 
 // Frees what ALSA keeps cached from the devices opened so far; nothing when none was.

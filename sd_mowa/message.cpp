@@ -1,0 +1,142 @@
+#include "sd_mowa/message.h"
+
+#include <algorithm>
+
+#include "console/text_input.h"
+#include "console/text_pieces.h"
+#include "platform/cstring.h"
+#include "sd_mowa/ssml.h"
+#include "text/sentence.h"
+
+namespace {
+
+void AddText(std::vector<Step>& steps, std::vector<SpokenText> texts) {
+    for (SpokenText& text : texts) steps.push_back({Step::Kind::kText, std::move(text), {}, {}});
+}
+
+}  // namespace
+
+std::vector<Step> StepsOf(MessageKind kind, const std::string& data, const SpeechSettings& settings) {
+    std::vector<Step> steps;
+    switch (kind) {
+        case MessageKind::kChar:
+            AddText(steps, CharacterSpoken(data, settings.capitals));
+            break;
+        case MessageKind::kKey:
+            AddText(steps, KeySpoken(data, settings.capitals));
+            break;
+        case MessageKind::kSoundIcon:
+            break;
+        case MessageKind::kSpeak:
+            for (SsmlPart& part : ParseSsml(data)) {
+                if (part.kind == SsmlPart::Kind::kMark) {
+                    steps.push_back({Step::Kind::kMark, {}, std::move(part.text), {}});
+                } else if (part.kind == SsmlPart::Kind::kBreak) {
+                    steps.push_back({Step::Kind::kBreak, {}, {}, part.pause});
+                } else if (settings.spelling) {
+                    AddText(steps, Spelled(part.text, settings.capitals));
+                } else {
+                    AddText(steps, {{WithPunctuationNamed(part.text, settings), false}});
+                }
+            }
+            break;
+    }
+    return steps;
+}
+
+// The phoneme text of a text, piece by piece, as the text mode makes it.
+class Message::Reader {
+public:
+    explicit Reader(std::string text) : input_(TextInput::FromWords(std::move(text))), pieces_(input_) {}
+
+    std::optional<std::string> Next() {
+        const std::optional<std::string> piece = pieces_.Next();
+        if (!piece) return std::nullopt;
+        return CSentence(CString(*piece)).PhonemeText();
+    }
+
+private:
+    TextInput input_;
+    TextPieces pieces_;
+};
+
+Message::Message(std::vector<Step> steps, mbrplay::SegmentProsody prosody, std::uint32_t sampleRate)
+    : steps_(std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end())),
+      prosody_(prosody),
+      sampleRate_(sampleRate) {}
+
+Message::~Message() = default;
+
+std::optional<std::pair<std::string, mbrplay::SegmentProsody>> Message::NextPiece() {
+    while (!pauseAt_) {
+        if (reader_) {
+            if (std::optional<std::string> piece = reader_->Next()) {
+                mbrplay::SegmentProsody prosody = prosody_;
+                if (raised_) prosody.frequencyRatio *= kRaisedPitch;
+                return std::pair{std::move(*piece), prosody};
+            }
+            reader_.reset();
+        }
+        if (steps_.empty()) return std::nullopt;
+        Step step = std::move(steps_.front());
+        steps_.pop_front();
+        switch (step.kind) {
+            case Step::Kind::kText:
+                reader_ = std::make_unique<Reader>(std::move(step.text.text));
+                raised_ = step.text.raised;
+                break;
+            case Step::Kind::kBreak:
+                AddAudio(std::vector<std::int16_t>(static_cast<std::size_t>(step.pause.count()) * sampleRate_ / 1000, 0));
+                break;
+            case Step::Kind::kMark:
+                marks_.emplace_back(made_, std::move(step.mark));
+                if (pauseAsked_) pauseAt_ = made_;
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
+void Message::AddAudio(const std::vector<std::int16_t>& samples) {
+    // Taken-out samples go once they are half of what is held, so that memory stays with what waits.
+    if (taken_ > 0 && taken_ >= audio_.size() / 2) {
+        audio_.erase(audio_.begin(), audio_.begin() + static_cast<std::ptrdiff_t>(taken_));
+        taken_ = 0;
+    }
+    audio_.insert(audio_.end(), samples.begin(), samples.end());
+    made_ += samples.size();
+}
+
+std::size_t Message::Waiting() const {
+    const std::uint64_t end = pauseAt_ ? std::min(*pauseAt_, made_) : made_;
+    return static_cast<std::size_t>(end - given_);
+}
+
+void Message::TakeOut(std::size_t count) {
+    taken_ += count;
+    given_ += count;
+}
+
+std::vector<std::string> Message::MarksReached(std::uint64_t played) {
+    std::vector<std::string> reached;
+    while (!marks_.empty() && marks_.front().first <= played) {
+        reached.push_back(std::move(marks_.front().second));
+        marks_.pop_front();
+    }
+    return reached;
+}
+
+void Message::PauseAtNextMark() {
+    pauseAsked_ = true;
+    for (const auto& [at, name] : marks_) {
+        if (at >= given_) {
+            pauseAt_ = at;
+            return;
+        }
+    }
+}
+
+bool Message::AllGiven(bool engineBusy) const {
+    if (pauseAt_) return given_ >= *pauseAt_;
+    return !engineBusy && !reader_ && steps_.empty() && given_ == made_;
+}

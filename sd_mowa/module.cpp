@@ -1,0 +1,386 @@
+#include "sd_mowa/module.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <iostream>
+#include <system_error>
+
+#include "mbrplay/error_text.h"
+
+namespace {
+
+// The one voice, as LIST VOICES names it: its name, its language and its kind.
+constexpr char kVoiceName[] = "pl1";
+constexpr char kVoiceListing[] = "pl1\tpl\tFEMALE1";
+// How long INIT waits for the engine to load the voice and speak a moment of silence.
+constexpr std::chrono::seconds kEngineCheckLimit{10};
+constexpr char kSilence[] = "_ 10\n";
+// Audio made ahead of what is given out at most: the engine is asked for the next piece of a
+// message only when less than this waits.
+constexpr std::chrono::seconds kMadeAhead{2};
+// While a message plays, the module looks at its playing this often.
+constexpr int kPlayingTickMilliseconds = 10;
+// A sound device the module opened itself is closed after this long without speech.
+constexpr std::chrono::seconds kDeviceIdleLimit{3};
+// A message's data kept at most; a longer one is cut there.
+constexpr std::size_t kLongestMessage = 16 << 20;
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        if (!text.empty()) text += '\n';
+        text += line;
+    }
+    return text;
+}
+
+std::optional<MessageKind> MessageCommand(const std::string& command) {
+    if (command == "SPEAK") return MessageKind::kSpeak;
+    if (command == "CHAR") return MessageKind::kChar;
+    if (command == "KEY") return MessageKind::kKey;
+    if (command == "SOUND_ICON") return MessageKind::kSoundIcon;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Module::Module(const ModuleConfig& config, const EndingSignals& signals)
+    : config_(config), signals_(signals), server_(signals) {
+    const char* device = mbrplay::Setting("MBRPLAY_DEVICE");
+    device_ = device ? device : "default";
+}
+
+Module::~Module() = default;
+
+int Module::Run() {
+    std::vector<char> buffer(65536);
+    for (;;) {
+        std::vector<pollfd> watched = {{STDIN_FILENO, POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
+        if (engine_ && engine_->Busy()) engine_->Watch(watched);
+        if (poll(watched.data(), watched.size(), PollTimeout()) < 0 && errno != EINTR) {
+            throw std::system_error(errno, std::generic_category(), "poll");
+        }
+        signals_.Check();
+        if (watched[0].revents != 0) {
+            const ssize_t got = read(STDIN_FILENO, buffer.data(), buffer.size());
+            if (got < 0 && errno != EINTR && errno != EAGAIN) {
+                throw std::system_error(errno, std::generic_category(), "cannot read from the server");
+            }
+            // The server has gone: nothing is left to speak for.
+            if (got == 0) break;
+            if (got > 0) lines_.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+            while (const std::optional<std::string> line = lines_.Next()) {
+                if (!TakeLine(*line)) {
+                    if (engine_) engine_->Quit();
+                    return 0;
+                }
+            }
+        }
+        Advance();
+    }
+    if (engine_) engine_->Quit();
+    return 0;
+}
+
+// False once the server has asked the module to quit.
+bool Module::TakeLine(const std::string& line) {
+    if (!block_) return TakeCommand(line);
+    if (line == ".") {
+        const Block block = std::move(*block_);
+        block_.reset();
+        TakeBlock(block);
+        return true;
+    }
+    std::size_t held = 0;
+    for (const std::string& kept : block_->lines) held += kept.size() + 1;
+    if (held < kLongestMessage) block_->lines.emplace_back(Unstuffed(line).substr(0, kLongestMessage - held));
+    return true;
+}
+
+bool Module::TakeCommand(const std::string& line) {
+    if (line == "INIT") {
+        Init();
+    } else if (line == "LIST VOICES") {
+        server_.Send(Reply(200, {kVoiceListing}, "OK VOICE LIST SENT"));
+    } else if (MessageCommand(line)) {
+        server_.Send("202 OK RECEIVING MESSAGE\n");
+        block_ = Block{line, {}};
+    } else if (line == "SET") {
+        server_.Send("203 OK RECEIVING SETTINGS\n");
+        block_ = Block{line, {}};
+    } else if (line == "AUDIO") {
+        server_.Send("207 OK RECEIVING AUDIO SETTINGS\n");
+        block_ = Block{line, {}};
+    } else if (line == "LOGLEVEL") {
+        server_.Send("207 OK RECEIVING LOGLEVEL SETTINGS\n");
+        block_ = Block{line, {}};
+    } else if (line.rfind("DEBUG ON", 0) == 0) {
+        server_.Send("200 OK DEBUGGING ON\n");
+    } else if (line == "DEBUG OFF") {
+        server_.Send("200 OK DEBUGGING OFF\n");
+    } else if (line == "STOP") {
+        Stop();
+    } else if (line == "PAUSE") {
+        Pause();
+    } else if (line == "QUIT") {
+        server_.Send("210 OK QUIT\n");
+        return false;
+    } else {
+        server_.Send("300 ERR UNKNOWN COMMAND\n");
+    }
+    return true;
+}
+
+void Module::TakeBlock(const Block& block) {
+    if (const std::optional<MessageKind> kind = MessageCommand(block.command)) {
+        if (message_) {
+            server_.Send("301 ERROR ALREADY SPEAKING\n");
+            return;
+        }
+        server_.Send("200 OK SPEAKING\n");
+        Speak(*kind, Joined(block.lines));
+    } else if (block.command == "SET") {
+        for (const std::string& line : block.lines) {
+            if (!ApplySetting(line, settings_)) Log("sd_mowa: the setting " + mbrplay::QuotedName(line) + " is not one it knows; left out");
+        }
+        server_.Send("203 OK SETTINGS RECEIVED\n");
+    } else if (block.command == "AUDIO") {
+        if (SetAudio(block.lines)) {
+            server_.Send("203 OK AUDIO INITIALIZED\n");
+        } else {
+            // The server then names the methods it has configured.
+            server_.Send(Reply(300, {"MowaAudioOutput is \"module\": the module plays on its own"}, "UNKNOWN ERROR"));
+        }
+    } else {
+        server_.Send("203 OK LOGLEVEL SET\n");
+    }
+}
+
+void Module::Init() {
+    try {
+        voice_ = mbrplay::FindVoiceAndEngine(kVoiceName);
+        engine_ = std::make_unique<mbrplay::WarmEngine>(*voice_, settings_.VolumeRatio());
+        // A moment of silence: the voice is loaded, and its sample rate known.
+        engine_->Synthesise(kSilence, {});
+        const auto deadline = Clock::now() + kEngineCheckLimit;
+        while (!engine_->Collect(collected_)) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) {
+                throw mbrplay::PlayerError(mbrplay::ErrorText("the speech engine ").AddName(voice_->enginePath).Add(
+                    " did not answer within " + std::to_string(kEngineCheckLimit.count()) + " s"));
+            }
+            std::vector<pollfd> watched = {{signals_.Fd(), POLLIN, 0}};
+            engine_->Watch(watched);
+            if (poll(watched.data(), watched.size(), static_cast<int>(left.count())) < 0 && errno != EINTR) {
+                throw std::system_error(errno, std::generic_category(), "poll");
+            }
+            signals_.Check();
+        }
+        collected_.clear();
+        sampleRate_ = engine_->SampleRate();
+        // The engine that speaks starts afresh, so that the first message sounds exactly as the
+        // text mode speaks its text (an engine goes on from where its voice was).
+        engine_->Quit();
+        engine_ = std::make_unique<mbrplay::WarmEngine>(*voice_, settings_.VolumeRatio());
+        server_.Send(Reply(299, {"mowa: the voice " + voice_->voicePath + " and the engine " + voice_->enginePath + " are ready"},
+                           "OK LOADED SUCCESSFULLY"));
+    } catch (const mbrplay::PlayerError& error) {
+        engine_.reset();
+        voice_.reset();
+        const std::string reason = error.Text().Whole();
+        Log("sd_mowa: cannot start: " + reason);
+        server_.Send(Reply(399, {reason}, "ERR CANT INIT MODULE"));
+    }
+}
+
+bool Module::SetAudio(const std::vector<std::string>& lines) {
+    std::string methods;
+    std::string alsaDevice;
+    for (const std::string& line : lines) {
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        const std::string name = line.substr(0, equals);
+        if (name == "audio_output_method") methods = line.substr(equals + 1);
+        if (name == "audio_alsa_device") alsaDevice = line.substr(equals + 1);
+    }
+    // The first of the methods asked for that the module can play; the others (pulse, oss, nas,
+    // libao) it leaves to ALSA's default device, which a desktop's sound server takes too.
+    out_.reset();
+    serverAudio_ = false;
+    device_ = "default";
+    for (std::size_t at = 0; at <= methods.size();) {
+        const std::size_t comma = std::min(methods.find(',', at), methods.size());
+        const std::string method = methods.substr(at, comma - at);
+        at = comma + 1;
+        if (method == "server") {
+            if (config_.ownAudio) return false;
+            serverAudio_ = true;
+            break;
+        }
+        if (method == "alsa") {
+            if (!alsaDevice.empty()) device_ = alsaDevice;
+            break;
+        }
+    }
+    return true;
+}
+
+void Module::Speak(MessageKind kind, const std::string& data) {
+    begun_ = false;
+    if (!voice_) {
+        Init();  // the server always starts with INIT; a stray message gets the same check
+        if (!voice_) {
+            Begin();
+            server_.Send("703 STOP\n");
+            return;
+        }
+    }
+    message_ = std::make_unique<Message>(StepsOf(kind, data, settings_),
+                                         mbrplay::SegmentProsody{settings_.TimeRatio(), settings_.FrequencyRatio()},
+                                         sampleRate_);
+    messageVolume_ = settings_.VolumeRatio();
+    Advance();
+}
+
+void Module::Stop() {
+    if (!message_) return;
+    if (out_) out_->Drop();
+    EndMessage("703 STOP");
+}
+
+void Module::Pause() {
+    if (message_) message_->PauseAtNextMark();
+}
+
+void Module::Advance() {
+    if (engine_ && engine_->Busy()) {
+        try {
+            const bool ended = engine_->Collect(collected_);
+            if (message_ && pieceOfMessage_) message_->AddAudio(collected_);
+            collected_.clear();
+            if (ended) pieceOfMessage_ = false;
+        } catch (const mbrplay::EngineEnded& ended) {
+            collected_.clear();
+            EngineFailed(ended.Text().Whole());
+        }
+    }
+    Produce();
+    const Clock::time_point now = Clock::now();
+    GiveOut(now);
+    Report(now);
+    if (!message_ && out_ && !serverAudio_ && now - outIdleSince_ > kDeviceIdleLimit) out_.reset();
+}
+
+void Module::Produce() {
+    const std::size_t ahead = static_cast<std::size_t>(kMadeAhead.count()) * sampleRate_;
+    while (message_ && !(engine_ && engine_->Busy()) && message_->Waiting() < ahead) {
+        std::optional<std::pair<std::string, mbrplay::SegmentProsody>> piece = message_->NextPiece();
+        if (!piece) return;
+        if (!EnsureEngine()) return;
+        try {
+            engine_->Synthesise(piece->first, piece->second);
+            pieceOfMessage_ = true;
+        } catch (const mbrplay::EngineEnded& ended) {
+            EngineFailed(ended.Text().Whole());
+        }
+    }
+}
+
+void Module::GiveOut(Clock::time_point now) {
+    if (!message_ || message_->Waiting() == 0) return;
+    try {
+        if (!out_) {
+            if (serverAudio_) {
+                out_ = std::make_unique<ServerAudio>(server_, sampleRate_);
+            } else {
+                out_ = std::make_unique<DeviceAudio>(device_, sampleRate_);
+            }
+        }
+        while (message_->Waiting() > 0) {
+            const std::size_t room = std::min(out_->Room(now), message_->Waiting());
+            if (room == 0) return;
+            Begin();
+            const std::size_t taken = out_->Write(message_->WaitingSamples(), room, now);
+            message_->TakeOut(taken);
+            if (taken < room) return;
+        }
+    } catch (const mbrplay::PlayerError& error) {
+        Log("sd_mowa: " + error.Text().Whole());
+        out_.reset();
+        EndMessage("703 STOP");
+    }
+}
+
+void Module::Report(Clock::time_point now) {
+    if (!message_) return;
+    std::uint64_t played = 0;
+    try {
+        played = out_ ? out_->Played(now) : 0;
+    } catch (const mbrplay::PlayerError& error) {
+        Log("sd_mowa: " + error.Text().Whole());
+        out_.reset();
+        return EndMessage("703 STOP");
+    }
+    // The marks and the end that follows them go out in one write: the server pauses at a
+    // mark only when the pause is with it before its playing reaches the mark.
+    std::string events;
+    for (const std::string& mark : message_->MarksReached(played)) events += Reply(700, {mark}, "INDEX MARK");
+    if (!events.empty()) Begin();
+    if (message_->AllGiven(pieceOfMessage_) && played >= message_->Given()) {
+        EndMessage(message_->Pausing() ? "704 PAUSE" : "702 END", events);
+    } else if (!events.empty()) {
+        server_.Send(events);
+    }
+}
+
+void Module::EndMessage(const char* event, const std::string& before) {
+    Begin();
+    server_.Send(before + event + "\n");
+    if (out_) out_->Drop();
+    outIdleSince_ = Clock::now();
+    message_.reset();
+    pieceOfMessage_ = false;
+    begun_ = false;
+}
+
+void Module::Begin() {
+    if (begun_) return;
+    server_.Send("701 BEGIN\n");
+    begun_ = true;
+}
+
+bool Module::EnsureEngine() {
+    if (engine_ && engine_->VolumeRatio() == messageVolume_) return true;
+    try {
+        engine_.reset();
+        engine_ = std::make_unique<mbrplay::WarmEngine>(*voice_, messageVolume_);
+        return true;
+    } catch (const mbrplay::PlayerError& error) {
+        EngineFailed(error.Text().Whole());
+        return false;
+    }
+}
+
+void Module::EngineFailed(const std::string& reason) {
+    Log("sd_mowa: " + reason + "; the next message starts the engine again");
+    engine_.reset();
+    pieceOfMessage_ = false;
+    if (message_) {
+        if (out_) out_->Drop();
+        EndMessage("703 STOP");
+    }
+}
+
+void Module::Log(const std::string& line) const { std::cerr << line << std::endl; }
+
+int Module::PollTimeout() const {
+    if (message_) return kPlayingTickMilliseconds;
+    if (out_ && !serverAudio_) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(outIdleSince_ + kDeviceIdleLimit - Clock::now());
+        return static_cast<int>(std::max<long long>(left.count(), 0) + 1);
+    }
+    return -1;
+}

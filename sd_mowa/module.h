@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mbrplay/voice_search.h"
+#include "mbrplay/warm_engine.h"
+#include "platform/ending_signals.h"
+#include "sd_mowa/audio_out.h"
+#include "sd_mowa/message.h"
+#include "sd_mowa/module_config.h"
+#include "sd_mowa/protocol.h"
+#include "sd_mowa/settings.h"
+
+// The output module: Speech Dispatcher's commands on standard input, replies and events on
+// standard output, its log on standard error; one engine kept running for every message.
+class Module {
+public:
+    Module(const ModuleConfig& config, const EndingSignals& signals);
+    ~Module();
+    Module(const Module&) = delete;
+    Module& operator=(const Module&) = delete;
+
+    // Serves the server until QUIT or the end of standard input, and returns the exit status.
+    // Throws Interrupted when a signal ends the module: the engine is ended by then.
+    int Run();
+
+private:
+    // A command whose data lines follow it, up to a line of one dot.
+    struct Block {
+        std::string command;
+        std::vector<std::string> lines;
+    };
+
+    bool TakeLine(const std::string& line);
+    bool TakeCommand(const std::string& line);
+    void TakeBlock(const Block& block);
+    void Init();
+    // Whether the audio can go as the server asks.
+    bool SetAudio(const std::vector<std::string>& lines);
+    void Speak(MessageKind kind, const std::string& data);
+    void Stop();
+    void Pause();
+
+    void Advance();
+    void Produce();
+    void GiveOut(Clock::time_point now);
+    void Report(Clock::time_point now);
+    // Sends `event` (after `before`, in one write) and forgets the message.
+    void EndMessage(const char* event, const std::string& before = {});
+    void Begin();
+    bool EnsureEngine();
+    void EngineFailed(const std::string& reason);
+    void Log(const std::string& line) const;
+    int PollTimeout() const;
+
+    ModuleConfig config_;
+    const EndingSignals& signals_;
+    ToServer server_;
+    ServerLines lines_;
+    std::optional<Block> block_;  // being received
+    SpeechSettings settings_;
+    std::optional<mbrplay::VoiceAndEngine> voice_;  // once INIT has found them
+    std::unique_ptr<mbrplay::WarmEngine> engine_;
+    std::uint32_t sampleRate_ = 0;  // the voice's, once INIT has heard it
+    // How the server asked for the audio: through it, or on an ALSA device.
+    bool serverAudio_ = false;
+    std::string device_;
+    std::unique_ptr<AudioOut> out_;
+    Clock::time_point outIdleSince_;
+    std::unique_ptr<Message> message_;
+    double messageVolume_ = 1.0;  // the engine's volume that the message asks for
+    bool begun_ = false;          // the message's BEGIN is sent
+    // The engine's piece is the message's; a piece of a message that has ended is dropped.
+    bool pieceOfMessage_ = false;
+    std::vector<std::int16_t> collected_;
+};
