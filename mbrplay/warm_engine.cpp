@@ -137,28 +137,35 @@ bool WarmEngine::TakeMessages() {
             if (errno == EAGAIN) return probed;
             throw std::system_error(errno, std::generic_category(), "cannot read the speech engine's messages");
         }
-        messageLine_.append(reinterpret_cast<const char*>(buffer_.data()), static_cast<std::size_t>(got));
-        std::size_t start = 0;
-        for (std::size_t newline; (newline = messageLine_.find('\n', start)) != std::string::npos; start = newline + 1) {
-            const std::string_view line(messageLine_.data() + start, newline - start);
-            const long probe = ProbeNumberIn(line);
-            if (probe == static_cast<long>(probeCount_)) {
-                probed = busy_;
-            } else if (probe < 0) {
-                kept_.Append(std::string(line) + "\n");
-            }
-        }
-        messageLine_.erase(0, start);
+        probed = KeepMessages(reinterpret_cast<const char*>(buffer_.data()), static_cast<std::size_t>(got)) || probed;
     }
+}
+
+// Keeps the engine's messages but the probes' warnings; whether the current probe's has come.
+bool WarmEngine::KeepMessages(const char* bytes, std::size_t size) {
+    bool probed = false;
+    messageLine_.append(bytes, size);
+    std::size_t start = 0;
+    for (std::size_t newline; (newline = messageLine_.find('\n', start)) != std::string::npos; start = newline + 1) {
+        const std::string_view line(messageLine_.data() + start, newline - start);
+        const long probe = ProbeNumberIn(line);
+        if (probe == static_cast<long>(probeCount_)) {
+            probed = busy_;
+        } else if (probe < 0) {
+            kept_.Append(std::string(line) + "\n");
+        }
+    }
+    messageLine_.erase(0, start);
+    return probed;
 }
 
 void WarmEngine::Ended() {
     // What it said last may still be in the pipe: it is the reason.
     char rest[4096];
     for (ssize_t got; (got = read(messages_.readEnd.Get(), rest, sizeof rest)) > 0;) {
-        messageLine_.append(rest, static_cast<std::size_t>(got));
+        KeepMessages(rest, static_cast<std::size_t>(got));
     }
-    kept_.Append(messageLine_);
+    if (ProbeNumberIn(messageLine_) < 0) kept_.Append(messageLine_);
     messageLine_.clear();
     input_.writeEnd.Reset();
     const int status = engine_.End(kEngineGrace);

@@ -75,6 +75,7 @@ private:
     void SendInput();
     void TakeAudio(std::vector<std::int16_t>& samples);
     bool TakeMessages();
+    bool KeepMessages(const char* bytes, std::size_t size);
     [[noreturn]] void Ended();
 
     VoiceAndEngine voice_;
