@@ -130,6 +130,9 @@ void ReadWords(Lexicon& lexicon) {
         if (!noun.byPreposition) noun.nounCase = CaseOf("ordinal_nouns", row, 1);
         lexicon.ordinalNouns.emplace(row.fields[0], noun);
     }
+    for (const TableRow& row : TableRows("decade_nouns", tables::kDecadeNouns, 2, 2)) {
+        lexicon.decadeNouns.emplace(row.fields[0], CaseOf("decade_nouns", row, 1));
+    }
     for (const TableRow& row : TableRows("acronyms", tables::kAcronyms, 2, 2)) {
         lexicon.acronymsSpelled.emplace(row.fields[0], KeywordOf("acronyms", row, 1, {"word", "spelled"}) == 1);
     }

@@ -14,7 +14,8 @@
 namespace reading {
 
 enum class Case { kNominative, kGenitive, kLocative, kInstrumental, kAccusative };
-enum class Gender { kMasculine, kFeminine, kNeuter };
+// kPlural: the plural of all but men ("lata siedemdziesiąte").
+enum class Gender { kMasculine, kFeminine, kNeuter, kPlural };
 
 // The words of the numbers 0-19, of the tens and of the hundreds (numbers.txt).
 struct NumberWord {
@@ -76,6 +77,7 @@ struct Lexicon {
     std::size_t longestUnit = 0;
     std::unordered_map<std::string_view, Case> prepositions;
     std::unordered_map<std::string_view, OrdinalNoun> ordinalNouns;
+    std::unordered_map<std::string_view, Case> decadeNouns;
     std::unordered_map<std::string_view, bool> acronymsSpelled;  // false: said as a word
     std::unordered_map<std::string, std::string_view> exceptions;  // by the word in lower case
     std::unordered_set<std::string> exceptionStarts;  // the first word of each, in lower case

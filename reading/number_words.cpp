@@ -41,13 +41,25 @@ unsigned long long PowerOfThousand(std::size_t exponent) {
 // The endings of an ordinal, an adjective, by gender and case, after the stem they follow.
 struct Declension {
     std::size_t cut;  // bytes taken off the masculine nominative to leave the stem
-    std::array<std::array<std::string_view, 5>, 3> endings;
+    std::array<std::array<std::string_view, 5>, 4> endings;  // by Gender, then by Case
 };
 
 // pierwszy (hard stem), drugi (stem in g or k), trzeci (soft stem).
-constexpr Declension kHard{1, {{{"y", "ego", "ym", "ym", "y"}, {"a", "ej", "ej", "ą", "ą"}, {"e", "ego", "ym", "ym", "e"}}}};
-constexpr Declension kVelar{1, {{{"i", "iego", "im", "im", "i"}, {"a", "iej", "iej", "ą", "ą"}, {"ie", "iego", "im", "im", "ie"}}}};
-constexpr Declension kSoft{0, {{{"", "ego", "m", "m", ""}, {"a", "ej", "ej", "ą", "ą"}, {"e", "ego", "m", "m", "e"}}}};
+constexpr Declension kHard{1,
+                           {{{"y", "ego", "ym", "ym", "y"},
+                             {"a", "ej", "ej", "ą", "ą"},
+                             {"e", "ego", "ym", "ym", "e"},
+                             {"e", "ych", "ych", "ymi", "e"}}}};
+constexpr Declension kVelar{1,
+                            {{{"i", "iego", "im", "im", "i"},
+                              {"a", "iej", "iej", "ą", "ą"},
+                              {"ie", "iego", "im", "im", "ie"},
+                              {"ie", "ich", "ich", "imi", "ie"}}}};
+constexpr Declension kSoft{0,
+                           {{{"", "ego", "m", "m", ""},
+                             {"a", "ej", "ej", "ą", "ą"},
+                             {"e", "ego", "m", "m", "e"},
+                             {"e", "ch", "ch", "mi", "e"}}}};
 
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -144,7 +156,8 @@ std::optional<std::string> OrdinalEndingIn(unsigned long long number, std::strin
         {Gender::kMasculine, Case::kNominative}, {Gender::kMasculine, Case::kGenitive},
         {Gender::kMasculine, Case::kLocative},   {Gender::kFeminine, Case::kNominative},
         {Gender::kFeminine, Case::kGenitive},    {Gender::kFeminine, Case::kInstrumental},
-        {Gender::kNeuter, Case::kNominative},
+        {Gender::kNeuter, Case::kNominative},    {Gender::kPlural, Case::kNominative},
+        {Gender::kPlural, Case::kGenitive},
     };
     for (const auto& [gender, grammaticalCase] : kForms) {
         std::optional<std::string> ordinal = Ordinal(number, grammaticalCase, gender);

@@ -60,6 +60,17 @@ std::size_t Reader::ReadNumber(std::size_t at) {
     const bool whole = numeral.value && numeral.decimals.empty();
     const unsigned long long value = numeral.value.value_or(0);
 
+    // "w latach 70.": the decade, a plural ordinal in the case of the form of "lata".
+    const std::optional<std::size_t> before = Before(at);
+    if (whole && before && Is(*before, TokenKind::kWord) && value >= 10 && value <= 90 && value % 10 == 0) {
+        const auto decade = lexicon_.decadeNouns.find(Lowered(Text(*before)));
+        if (decade != lexicon_.decadeNouns.end()) {
+            Say(*Ordinal(value, decade->second, Gender::kPlural));
+            if (IsMark(end, U'-') && Is(end + 1, TokenKind::kWord) && Text(end + 1).size() <= 5) return end + 2;
+            if (IsMark(end, U'.') && !AtSentenceEnd(end + 1)) return end + 1;
+            return end;
+        }
+    }
     // "2-gi", "1-go", "3-cia".
     if (whole && IsMark(end, U'-') && Is(end + 1, TokenKind::kWord) && Text(end + 1).size() <= 4) {
         if (const std::optional<std::string> ordinal = OrdinalEndingIn(value, Lowered(Text(end + 1)))) {
@@ -82,7 +93,6 @@ std::size_t Reader::ReadNumber(std::size_t at) {
             return monthAt == next ? end : end + 1;
         }
         // "3 czerwca 2026": the year after a month, an ordinal in the genitive.
-        const std::optional<std::size_t> before = Before(at);
         if (before && Is(*before, TokenKind::kWord) && lexicon_.monthsByGenitive.count(Lowered(Text(*before))) != 0) {
             if (const std::optional<std::string> year = Ordinal(value, Case::kGenitive, Gender::kMasculine)) {
                 Say(*year);
@@ -170,31 +180,39 @@ std::string Reader::CardinalOf(const Numeral& numeral, Gender gender) const {
     return words;
 }
 
-// "22.12.2026", "2026-12-22": day, month and year, then "roku".
+// "22.12.2026", "2026-12-22": day, month and year, then "roku". A day and a month alone
+// ("do 30.09") after a preposition or with the month's leading zero.
 std::size_t Reader::ReadDate(std::size_t at) {
     const auto numberAt = [&](std::size_t index, std::size_t digits) {
         return Is(index, TokenKind::kNumber) && (digits == 0 ? Text(index).size() <= 2 : Text(index).size() == digits);
     };
     int day = -1;
     int month = -1;
-    std::string_view year;
+    std::optional<unsigned long long> year;
+    std::size_t end = at + 5;
     if (numberAt(at, 0) && IsMark(at + 1, U'.') && numberAt(at + 2, 0) && IsMark(at + 3, U'.') && numberAt(at + 4, 4)) {
         day = SmallValue(Text(at));
         month = SmallValue(Text(at + 2));
-        year = Text(at + 4);
+        year = NumberOfDigits(Text(at + 4));
     } else if (numberAt(at, 4) && IsMark(at + 1, U'-') && numberAt(at + 2, 2) && IsMark(at + 3, U'-') &&
                numberAt(at + 4, 2)) {
-        year = Text(at);
+        year = NumberOfDigits(Text(at));
         month = SmallValue(Text(at + 2));
         day = SmallValue(Text(at + 4));
+    } else if (numberAt(at, 0) && IsMark(at + 1, U'.') && numberAt(at + 2, 2) &&
+               !(IsMark(at + 3, U'.') && Is(at + 4, TokenKind::kNumber)) &&
+               (Text(at + 2)[0] == '0' || CaseOfPrepositionBefore(at))) {
+        day = SmallValue(Text(at));
+        month = SmallValue(Text(at + 2));
+        end = IsMark(at + 3, U'.') && !AtSentenceEnd(at + 4) ? at + 4 : at + 3;
     }
-    if (day < 1 || day > 31 || month < 1 || month > 12 || year[0] == '0') return at;
+    if (day < 1 || day > 31 || month < 1 || month > 12 || (end == at + 5 && !year)) return at;
     Case dayCase = CaseOfPrepositionBefore(at).value_or(Case::kGenitive);
     if (dayCase == Case::kAccusative) dayCase = Case::kGenitive;
     Say(*Ordinal(static_cast<unsigned>(day), dayCase, Gender::kMasculine));
     Say(lexicon_.monthGenitives[static_cast<std::size_t>(month)]);
-    Say(*Ordinal(*NumberOfDigits(year), Case::kGenitive, Gender::kMasculine));
-    std::size_t end = at + 5;
+    if (end != at + 5) return end;
+    Say(*Ordinal(*year, Case::kGenitive, Gender::kMasculine));
     // A "r." or "roku" written after the date is the "roku" it is read with.
     const std::size_t nounAt = SkipSpace(end);
     if (Is(nounAt, TokenKind::kWord)) {

@@ -160,11 +160,14 @@ bool Reader::AtSentenceEnd(std::size_t at) const {
     return true;
 }
 
-bool Reader::IsFirstWord(std::size_t at) const {
-    for (std::size_t before = 0; before < at; ++before) {
-        if (Is(before, TokenKind::kWord) || Is(before, TokenKind::kNumber)) return false;
+bool Reader::BeginsASentence(std::size_t at) const {
+    const std::optional<std::size_t> before = Before(at);
+    if (!before) return true;
+    if (!Is(*before, TokenKind::kMark)) return false;
+    for (const char32_t mark : U"\"(-:") {
+        if (tokens_[*before].first == mark && mark != 0) return true;  // a quotation, a bracket, a dialogue's dash
     }
-    return true;
+    return false;
 }
 
 std::size_t Reader::UnitAt(std::size_t at, const Unit** unit) const {

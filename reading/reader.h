@@ -35,7 +35,8 @@ private:
     std::optional<std::size_t> Before(std::size_t at) const;  // the token before, past one space
     std::optional<Case> CaseOfPrepositionBefore(std::size_t at) const;
     bool AtSentenceEnd(std::size_t at) const;  // nothing but spaces and closing marks from `at` on
-    bool IsFirstWord(std::size_t at) const;
+    // The first word of the sentence, or of a quotation, a bracket or speech after a dash.
+    bool BeginsASentence(std::size_t at) const;
     // The token after the longest entry of `entries` that the text at `at` begins with and that
     // ends at a token's end, or `at`; `key` makes an entry's key of the text, and `longest` is
     // the longest key in bytes.

@@ -209,13 +209,13 @@ std::size_t Reader::ReadLoneLetter(std::size_t at) {
     if (LetterCount(word) != 1) return at;
     const char32_t letter = tokens_[at].first;
     const bool capital = IsCapital(letter);
-    // The words a, i, o, u, w and z; their capitals begin a sentence.
+    // The words a, i, o, u, w and z; their capitals begin a sentence or a quotation.
     static constexpr std::string_view kWords[] = {"a", "i", "o", "u", "w", "z"};
     const std::string small = Lowered(word);
     const bool isWord = std::find(std::begin(kWords), std::end(kWords), small) != std::end(kWords);
-    if (isWord && (!capital || IsFirstWord(at))) return at;
+    if (isWord && (!capital || BeginsASentence(at))) return at;
     const std::optional<std::string_view> name = LetterName(letter);
-    if (!name) return at;
+    if (!name || *name == small) return at;  // a, e, i, o, u say themselves
     Say(*name);
     // An initial: "J. Kowalski".
     if (capital && IsMark(at + 1, U'.') && !AtSentenceEnd(at + 2)) return at + 2;

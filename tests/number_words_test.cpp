@@ -100,6 +100,10 @@ TEST(NumberWords, OrdinalsDeclineTheirLastPartsOnly) {
         {1002000, Case::kNominative, Gender::kMasculine, "milion dwutysięczny"},
         {1000000, Case::kGenitive, Gender::kMasculine, "milionowego"},
         {0, Case::kNominative, Gender::kMasculine, "zerowy"},
+        {70, Case::kNominative, Gender::kPlural, "siedemdziesiąte"},
+        {70, Case::kLocative, Gender::kPlural, "siedemdziesiątych"},
+        {2, Case::kInstrumental, Gender::kPlural, "drugimi"},
+        {3, Case::kGenitive, Gender::kPlural, "trzecich"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(reading::Ordinal(c.number, c.grammaticalCase, c.gender), c.words) << c.number;
