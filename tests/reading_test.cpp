@@ -110,7 +110,7 @@ TEST(Reading, ReadsEachKindOfWrittenThingAsAPolishReaderWould) {
         {"J. Kowalski", "jot Kowalski"},
         {"typ W, mówi: „W domu”, (Z kotem)", "typ wu, mówi: \"W domu\", (Z kotem)"},
         // Symbols.
-        {"1 + 2, 2 × 3, 1/2, i/lub", "jeden plus dwa, dwa razy trzy, jeden przez dwa, i łamane na lub"},
+        {"1 + 2, 2 × 3, 1/2, 10 / 2, i/lub", "jeden plus dwa, dwa razy trzy, jeden przez dwa, dziesięć przez dwa, i łamane na lub"},
         {"15%, 3‰, A & B, § 5", "piętnaście procent, trzy promile, A i be, paragraf pięć"},
         {"@, #tag, * i a*b", "małpa, krzyżyk tag, gwiazdka i a* be"},
         {"1-2 dni", "jeden , dwa dni"},
