@@ -65,6 +65,7 @@ public:
     // whether that is a pause.
     bool AllGiven(bool engineBusy) const;
     bool Pausing() const { return pauseAt_.has_value(); }
+    bool PauseAsked() const { return pauseAsked_; }
 
 private:
     class Reader;

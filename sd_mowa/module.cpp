@@ -269,14 +269,22 @@ void Module::Advance() {
     }
     Produce();
     const Clock::time_point now = Clock::now();
+    // The audio up to the pause's mark, the mark and the pause reach the server together.
+    if (Rushing()) server_.Hold();
     GiveOut(now);
     Report(now);
+    server_.Release();
     if (!message_ && out_ && !serverAudio_ && now - outIdleSince_ > kDeviceIdleLimit) out_.reset();
 }
 
+// The server takes a pause at the first mark it plays once the module's PAUSE event has come,
+// and waits for that event only a moment: asked to pause, the module hands it the audio up to
+// the next mark, the mark and the event at once, in one write.
+bool Module::Rushing() const { return serverAudio_ && message_ && message_->PauseAsked(); }
+
 void Module::Produce() {
     const std::size_t ahead = static_cast<std::size_t>(kMadeAhead.count()) * sampleRate_;
-    while (message_ && !(engine_ && engine_->Busy()) && message_->Waiting() < ahead) {
+    while (message_ && !(engine_ && engine_->Busy()) && (message_->Waiting() < ahead || Rushing())) {
         std::optional<std::pair<std::string, mbrplay::SegmentProsody>> piece = message_->NextPiece();
         if (!piece) return;
         if (!EnsureEngine()) return;
@@ -300,7 +308,7 @@ void Module::GiveOut(Clock::time_point now) {
             }
         }
         while (message_->Waiting() > 0) {
-            const std::size_t room = std::min(out_->Room(now), message_->Waiting());
+            const std::size_t room = Rushing() ? message_->Waiting() : std::min(out_->Room(now), message_->Waiting());
             if (room == 0) return;
             Begin();
             const std::size_t taken = out_->Write(message_->WaitingSamples(), room, now);

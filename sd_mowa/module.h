@@ -45,6 +45,7 @@ private:
     void Pause();
 
     void Advance();
+    bool Rushing() const;
     void Produce();
     void GiveOut(Clock::time_point now);
     void Report(Clock::time_point now);

@@ -79,4 +79,17 @@ std::string AudioEvent(const std::int16_t* samples, std::size_t count, std::uint
     return event;
 }
 
-void ToServer::Send(std::string_view text) const { WriteWhenReady(STDOUT_FILENO, text.data(), text.size(), signals_); }
+void ToServer::Send(std::string_view text) const {
+    if (held_) {
+        heldText_.append(text);
+        return;
+    }
+    WriteWhenReady(STDOUT_FILENO, text.data(), text.size(), signals_);
+}
+
+void ToServer::Release() const {
+    held_ = false;
+    std::string text;
+    text.swap(heldText_);
+    Send(text);
+}

@@ -48,7 +48,12 @@ class ToServer {
 public:
     explicit ToServer(const EndingSignals& signals) : signals_(signals) {}
     void Send(std::string_view text) const;
+    // Between Hold and Release, what is sent goes out at Release, in one write.
+    void Hold() const { held_ = true; }
+    void Release() const;
 
 private:
     const EndingSignals& signals_;
+    mutable bool held_ = false;
+    mutable std::string heldText_;
 };
