@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/module_process.h"
 #include "tests/support/polish_text.h"
 #include "tests/support/process_runner.h"
 
@@ -102,6 +103,32 @@ TEST_F(Memcheck, ATextSpokenFromAFileRunsCleanly) {
         const ProcessResult result = RunProgram(failingRun);
         EXPECT_EQ(result.status, c.status) << result.err;
     }
+}
+
+// The output module through a session of the server's: started, a message stopped in the
+// middle, others to their end, and the engine ended at QUIT.
+TEST_F(Memcheck, TheOutputModuleReleasesEverything) {
+    std::vector<std::string> command(options.args.begin(), options.args.end() - 1);
+    command.insert(command.begin(), valgrind.string());
+    command.push_back(fs::absolute(SD_MOWA_BINARY).string());
+    command.push_back((dir.path() / "mowa.conf").string());
+    ModuleProcess module(command);
+    module.Send("INIT\nAUDIO\naudio_output_method=server\n.\nSET\nrate=20\npunctuation_mode=all\n.\n");
+    ASSERT_TRUE(module.UntilLine("203 OK SETTINGS RECEIVED", std::chrono::seconds(60))) << module.LogText();
+    std::string text;
+    while (text.size() < 2000) text += "Raz dwa trzy, cztery.<mark name=\"m\"/> ";
+    module.Send("SPEAK\n<speak>" + text + "</speak>\n.\n");
+    ASSERT_TRUE(module.UntilLine("701 BEGIN", std::chrono::seconds(60)));
+    module.Send("STOP\n");
+    ASSERT_TRUE(module.UntilLine("703 STOP", std::chrono::seconds(60)));
+    module.Send("SPEAK\n<speak>Kot<break time=\"100ms\"/> pije.</speak>\n.\nCHAR\nż\n.\n");
+    ASSERT_TRUE(module.UntilLine("702 END", std::chrono::seconds(60)));
+    module.Send("KEY\nshift_kp-enter\n.\n");
+    ASSERT_TRUE(module.UntilLine("702 END", std::chrono::seconds(60)));
+    module.Send("QUIT\n");
+    EXPECT_TRUE(module.UntilLine("210 OK QUIT", std::chrono::seconds(60)));
+    EXPECT_EQ(module.Exit(std::chrono::seconds(60)), 0) << module.LogText();
+    EXPECT_EQ(module.LogText(), "");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/module_process.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/test_files.h"
 
@@ -33,11 +35,27 @@ std::string Speak(const fs::path& program, const fs::path& dir) {
     return ReadFile(wav);
 }
 
-TEST(Install, PutsTheProgramItsManualPageAndTheModuleUnderThePrefix) {
+// The module answers INIT from where it was installed, and says where its engine and voice are.
+void ExpectTheModuleStarts(const fs::path& module, const fs::path& config) {
+    ModuleProcess started(module.string(), config.string());
+    started.Send("INIT\n");
+    const auto init = started.UntilLine("299 ");
+    EXPECT_TRUE(init) << module << ": " << ::testing::PrintToString(LinesOf(started.got)) << started.LogText();
+    EXPECT_EQ(started.LogText(), "") << "the module did not take its configuration " << config;
+}
+
+TEST(Install, PutsTheProgramItsManualPageAndTheModuleWhereTheyBelong) {
     const TempDir dir;
-    const fs::path prefix = dir.path() / "prefix";
-    const ProcessResult install = RunIn(MOWA_CMAKE_COMMAND, {"--install", MOWA_BUILD_DIR, "--prefix", prefix.string()}, dir.path());
+    // The module's configuration goes to /etc whatever the prefix: everything into DESTDIR.
+    const fs::path root = dir.path() / "root";
+    RunOptions options;
+    options.program = MOWA_CMAKE_COMMAND;
+    options.args = {"--install", MOWA_BUILD_DIR, "--prefix", "/opt/mowa"};
+    options.set["DESTDIR"] = root.string();
+    options.workDir = dir.path();
+    const ProcessResult install = RunProgram(options);
     ASSERT_EQ(install.status, 0) << install.out << install.err;
+    const fs::path prefix = root / "opt/mowa";
 
     const std::string installed = Speak(prefix / "bin" / "mowa", dir.path());
     EXPECT_GT(installed.size(), 44u);
@@ -47,11 +65,11 @@ TEST(Install, PutsTheProgramItsManualPageAndTheModuleUnderThePrefix) {
     EXPECT_EQ(page.status, 0) << page.err;
     EXPECT_TRUE(page.out == ReadFile(kSource / "doc" / "mowa.1"));
 
-    EXPECT_EQ(ReadFile(prefix / "share/mowa/mowa-generic.conf"),
-              ReadFile(kSource / "speech-dispatcher" / "mowa-generic.conf"));
-    const std::string readme = ReadFile(prefix / "share/mowa/README");
-    EXPECT_NE(readme.find("AddModule \"mowa\" \"sd_generic\" \"mowa-generic.conf\""), std::string::npos);
-    EXPECT_NE(readme.find("/etc/speech-dispatcher/modules/"), std::string::npos);
+    const fs::path config = root / "etc/speech-dispatcher/modules/mowa.conf";
+    EXPECT_EQ(ReadFile(config), ReadFile(kSource / "speech-dispatcher" / "mowa.conf"));
+    ExpectTheModuleStarts(prefix / "lib/speech-dispatcher-modules/sd_mowa", config);
+    for (const char* document : {"share/doc/mowa/copyright", "share/doc/mowa/changelog.gz"})
+        EXPECT_TRUE(fs::is_regular_file(prefix / document)) << document;
 }
 
 // The package as it is built, looked at without installing it: its fields, its contents
@@ -91,17 +109,40 @@ TEST(Package, HoldsTheProgramAndItsFilesAndDependsOnWhatItNeeds) {
     const fs::path unpacked = dir.path() / "root";
     const ProcessResult extract = RunIn(FindOnPath("dpkg-deb"), {"-x", deb.string(), unpacked.string()}, dir.path());
     ASSERT_EQ(extract.status, 0) << extract.err;
-    for (const char* file : {"usr/bin/mowa", "usr/share/man/man1/mowa.1.gz", "usr/share/mowa/mowa-generic.conf",
-                             "usr/share/mowa/README"})
+    for (const char* file : {"usr/bin/mowa", "usr/share/man/man1/mowa.1.gz", "usr/lib/speech-dispatcher-modules/sd_mowa",
+                             "etc/speech-dispatcher/modules/mowa.conf", "usr/share/doc/mowa/copyright",
+                             "usr/share/doc/mowa/changelog.gz"})
         EXPECT_TRUE(fs::is_regular_file(unpacked / file)) << file << " is missing from the package";
-    EXPECT_EQ(ReadFile(unpacked / "usr/share/mowa/mowa-generic.conf"),
-              ReadFile(kSource / "speech-dispatcher" / "mowa-generic.conf"));
+    EXPECT_EQ(ReadFile(unpacked / "etc/speech-dispatcher/modules/mowa.conf"),
+              ReadFile(kSource / "speech-dispatcher" / "mowa.conf"));
+    ExpectTheModuleStarts(unpacked / "usr/lib/speech-dispatcher-modules/sd_mowa",
+                          unpacked / "etc/speech-dispatcher/modules/mowa.conf");
+    // The administrator's changes to the module's configuration outlive an upgrade.
+    const fs::path control = dir.path() / "control";
+    const ProcessResult controlFiles = RunIn(FindOnPath("dpkg-deb"), {"-e", deb.string(), control.string()}, dir.path());
+    ASSERT_EQ(controlFiles.status, 0) << controlFiles.err;
+    EXPECT_EQ(ReadFile(control / "conffiles"), "/etc/speech-dispatcher/modules/mowa.conf\n");
+    // The installed programs hold no debugging information; the build keeps it.
+    for (const char* program : {"usr/bin/mowa", "usr/lib/speech-dispatcher-modules/sd_mowa"}) {
+        const ProcessResult kind = RunIn(FindOnPath("file"), {"-b", (unpacked / program).string()}, dir.path());
+        EXPECT_NE(kind.out.find(", stripped"), std::string::npos) << program << ": " << kind.out;
+    }
     const ProcessResult version = RunIn(unpacked / "usr/bin/mowa", {"--version"}, dir.path());
     EXPECT_EQ(version.status, 0) << version.err;
     EXPECT_EQ(version.out.rfind("mowa ", 0), 0u) << version.out;
     const std::string spoken = Speak(unpacked / "usr/bin/mowa", dir.path());
     EXPECT_GT(spoken.size(), 44u);
     EXPECT_TRUE(spoken == Speak(MOWA_BINARY, dir.path())) << "the packaged program speaks otherwise";
+
+    // Debian's checks of a package find nothing to warn of, let alone an error.
+    const ProcessResult checked = RunIn(FindOnPath("lintian"), {"--no-tag-display-limit", deb.string()}, dir.path());
+    std::string findings;
+    std::istringstream lines(checked.out + checked.err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("E: ", 0) == 0 || line.rfind("W: ", 0) == 0) findings += line + "\n";
+    }
+    EXPECT_EQ(findings, "") << checked.out << checked.err;
+    EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
 
     // apt resolves the dependencies against this machine's packages and lists what it would
     // do; "Inst mowa" is its plan, unless the same package is installed already.

@@ -1,20 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/types.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,131 +27,221 @@
 
 #include "tests/support/process_runner.h"
 #include "tests/support/test_files.h"
+#include "tests/support/wav_file.h"
 
-// The module configuration shipped in speech-dispatcher/ driven by a real Speech Dispatcher:
-// a private server (its own configuration, socket, runtime directory and working directory,
-// no session bus, no sound card) whose module finds, first on its PATH, a stand-in that runs
-// this build's mowa with the speech going into a WAV file of the test's own.
+// The module as Speech Dispatcher runs it: a private server (its own configuration, modules,
+// socket, runtime and working directory, no session bus) that finds sd_mowa in its module
+// directory by itself, and an ALSA device of the test's that is its sound card.
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
-const std::string kTextFile = "text.txt";
-
-struct ProcessInfo {
-    pid_t pid;
-    pid_t parent;
-    pid_t session;
-    std::string name;
-    char state;  // 'Z' for a zombie
-};
-
-// A process's stat line; "" once it is gone, which can happen between listing /proc and reading.
-std::string StatOf(const std::string& pid) {
-    const Descriptor stat(open(("/proc/" + pid + "/stat").c_str(), O_RDONLY | O_CLOEXEC));
-    if (stat.get() < 0) return "";
-    char buffer[1024];
-    const ssize_t got = read(stat.get(), buffer, sizeof buffer);
-    return got > 0 ? std::string(buffer, static_cast<size_t>(got)) : "";
-}
-
-// Every process, from /proc.
-std::vector<ProcessInfo> Processes() {
-    std::vector<ProcessInfo> found;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string pid = entry.path().filename();
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        // pid (name) state ppid pgrp session ...; the name may hold spaces and parentheses.
-        const std::string stat = StatOf(pid);
-        const size_t open = stat.find('('), close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos) continue;
-        std::istringstream rest(stat.substr(close + 1));
-        ProcessInfo process{static_cast<pid_t>(std::stol(pid)), 0, 0, stat.substr(open + 1, close - open - 1), 0};
-        long group = 0;
-        if (rest >> process.state >> process.parent >> group >> process.session) found.push_back(process);
-    }
-    return found;
-}
-
-// Live (not zombie) processes of the session with one of the names; the server's session holds
-// what it starts, also what was left to init after its parent died.
-std::vector<ProcessInfo> Running(pid_t session, const std::vector<std::string>& names) {
-    std::vector<ProcessInfo> running;
-    for (const ProcessInfo& process : Processes()) {
-        if (process.session == session && process.state != 'Z' &&
-            std::find(names.begin(), names.end(), process.name) != names.end())
-            running.push_back(process);
-    }
-    return running;
-}
-
-// The live children of a process with the name, in whatever session.
-std::vector<ProcessInfo> RunningChildren(pid_t parent, const std::string& name) {
-    std::vector<ProcessInfo> running;
-    for (const ProcessInfo& process : Processes())
-        if (process.parent == parent && process.state != 'Z' && process.name == name) running.push_back(process);
-    return running;
-}
-
-bool Ended(pid_t pid) {
-    const std::string stat = StatOf(std::to_string(pid));
-    const size_t close = stat.rfind(')');
-    return close == std::string::npos || stat.compare(close, 4, ") Z ") == 0;
-}
+constexpr std::size_t kBytesPerSecond = 16000 * 2;
 
 bool WaitFor(std::chrono::milliseconds limit, const std::function<bool()>& done) {
     const auto deadline = Clock::now() + limit;
     while (!done()) {
         if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(10ms);
     }
     return true;
 }
 
-std::vector<fs::path> FilesIn(const fs::path& dir) {
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(dir)) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
+// The sound card: ALSA's file plugin over the null device writes what is played into a FIFO,
+// which a thread reads, as fast as it comes or at the pace of a sound card playing 16 kHz.
+class SoundCard {
+public:
+    explicit SoundCard(fs::path fifo) : fifo_(std::move(fifo)) {
+        if (mkfifo(fifo_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo");
+        reader_ = std::thread([this] { Play(); });
+    }
+    ~SoundCard() {
+        stopping_ = true;
+        reader_.join();
+    }
+    SoundCard(const SoundCard&) = delete;
+    SoundCard& operator=(const SoundCard&) = delete;
+
+    // An ALSA configuration that names this card "mowa_test".
+    std::string AlsaConfig() const {
+        return "pcm.mowa_test {\n  type file\n  slave.pcm \"null\"\n  file \"" + fifo_.string() + "\"\n  format \"raw\"\n}\n";
+    }
+    void PlayInRealTime(bool realTime) { realTime_ = realTime; }
+
+    // What has been played since the last call.
+    std::vector<std::int16_t> Take() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<std::int16_t> samples(played_.size() / 2);
+        std::memcpy(samples.data(), played_.data(), samples.size() * 2);
+        played_.erase(0, samples.size() * 2);
+        return samples;
+    }
+    std::size_t Samples() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return played_.size() / 2;
+    }
+
+private:
+    // The FIFO is opened, and made small, before any writer comes; a writer end of its own
+    // keeps it open between the writers, so that it never reads an end.
+    void Play() {
+        const int fd = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return;
+        // A small pipe: a writer waits as it would for a card's buffer.
+        fcntl(fd, F_SETPIPE_SZ, 4096);
+        const int keep = open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        auto start = Clock::now();
+        std::size_t bytes = 0;
+        while (!stopping_) {
+            pollfd readable{fd, POLLIN, 0};
+            if (poll(&readable, 1, 50) <= 0) continue;
+            char buffer[640];
+            const ssize_t got = read(fd, buffer, sizeof buffer);
+            if (got <= 0) continue;
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                played_.append(buffer, static_cast<std::size_t>(got));
+            }
+            if (!realTime_) continue;
+            // After a pause in the sound, the card plays on from now.
+            const auto due = start + std::chrono::microseconds(bytes * 1000000 / kBytesPerSecond);
+            if (due < Clock::now()) {
+                start = Clock::now();
+                bytes = 0;
+            }
+            bytes += static_cast<std::size_t>(got);
+            std::this_thread::sleep_until(start + std::chrono::microseconds(bytes * 1000000 / kBytesPerSecond));
+        }
+        close(keep);
+        close(fd);
+    }
+
+    fs::path fifo_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> realTime_{false};
+    std::mutex mutex_;
+    std::string played_;
+    std::thread reader_;
+};
+
+// A client speaking SSIP on the server's socket, for what spd-say does not do: pause, resume,
+// index marks. Replies are read as they come; the events between them are kept.
+class SsipClient {
+public:
+    explicit SsipClient(const fs::path& socketPath) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+        if (connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            throw std::runtime_error("cannot connect to " + socketPath.string());
+        }
+    }
+    ~SsipClient() { close(fd_); }
+    SsipClient(const SsipClient&) = delete;
+    SsipClient& operator=(const SsipClient&) = delete;
+
+    // The reply's last line.
+    std::string Command(const std::string& command) {
+        const std::string line = command + "\r\n";
+        if (write(fd_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "";
+        for (;;) {
+            const std::vector<std::string> reply = NextReply(5s);
+            if (reply.empty()) return "";
+            if (reply.back()[0] != '7') return reply.back();
+            events_.push_back(reply);
+        }
+    }
+    // The next event whose last line is `last`, waited for at most `limit`; its lines, or none.
+    std::vector<std::string> Event(const std::string& last, std::chrono::milliseconds limit = 20s) {
+        const auto deadline = Clock::now() + limit;
+        for (;;) {
+            for (auto event = events_.begin(); event != events_.end(); ++event) {
+                if (event->back() == last) {
+                    std::vector<std::string> found = *event;
+                    events_.erase(events_.begin(), event + 1);
+                    return found;
+                }
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) return {};
+            const std::vector<std::string> reply = NextReply(left);
+            if (reply.empty()) return {};
+            events_.push_back(reply);
+        }
+    }
+
+    // The events that came and were not waited for, for a failure's message.
+    std::string Unclaimed() const {
+        std::string lines;
+        for (const std::vector<std::string>& event : events_) lines += event.back() + "\n";
+        return lines;
+    }
+
+private:
+    // Lines up to one whose fourth character is a space.
+    std::vector<std::string> NextReply(std::chrono::milliseconds limit) {
+        std::vector<std::string> lines;
+        const auto deadline = Clock::now() + limit;
+        for (;;) {
+            const std::size_t end = pending_.find("\r\n");
+            if (end != std::string::npos) {
+                lines.push_back(pending_.substr(0, end));
+                pending_.erase(0, end + 2);
+                if (lines.back().size() > 3 && lines.back()[3] == ' ') return lines;
+                continue;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            pollfd readable{fd_, POLLIN, 0};
+            if (left <= 0 || poll(&readable, 1, static_cast<int>(left)) <= 0) return {};
+            char buffer[4096];
+            const ssize_t got = read(fd_, buffer, sizeof buffer);
+            if (got <= 0) return {};
+            pending_.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+
+    int fd_ = -1;
+    std::string pending_;
+    std::vector<std::vector<std::string>> events_;
+};
+
+struct ServerSetup {
+    // MowaAudioOutput "module": the module plays on the card itself, as the server names it.
+    bool moduleAudio = true;
+    std::map<std::string, std::string> environment;  // of the server, so of its modules too
+    bool withDummy = false;                            // Speech Dispatcher's dummy module beside mowa
+};
 
 class PrivateSpeechDispatcher {
 public:
-    explicit PrivateSpeechDispatcher(const fs::path& root)
-        : root_(root), server_(FindOnPath("speech-dispatcher").string()), say_(FindOnPath("spd-say").string()) {
-        if (server_.empty() || say_.empty())
+    PrivateSpeechDispatcher(const fs::path& root, const ServerSetup& setup)
+        : root_(root), card_(root / "card"), server_(FindOnPath("speech-dispatcher").string()), say_(FindOnPath("spd-say").string()) {
+        if (server_.empty() || say_.empty()) {
             throw std::runtime_error("speech-dispatcher is not installed (scripts/install-deps installs it)");
-        for (const char* dir : {"config/speech-dispatcher/modules", "run", "home", "log", "bin", "wav", "cwd"})
+        }
+        for (const char* dir : {"config/speech-dispatcher/modules", "modules", "run", "home", "log", "cwd"})
             fs::create_directories(root_ / dir);
-        WriteFile(ConfigDir() / "modules" / "mowa-generic.conf",
-                  ReadFile(fs::path(MOWA_SOURCE_DIR) / "speech-dispatcher" / "mowa-generic.conf"));
-        // The config also stands as the clients' own, where it keeps them from starting a
-        // server of their own when this one is not there.
+        // No AddModule lines: the server finds its modules by itself, as Debian's does.
         WriteFile(ConfigDir() / "speechd.conf",
-                  "AudioOutputMethod \"alsa\"\n"
-                  "AudioALSADevice \"null\"\n"
-                  "LogDir \"" + (root_ / "log").string() + "\"\n"
-                  "LogLevel 3\n"
-                  "DefaultVolume 100\n"
-                  "DisableAutoSpawn\n"
-                  "AddModule \"mowa\" \"sd_generic\" \"mowa-generic.conf\"\n"
-                  "DefaultModule \"mowa\"\n");
-        const fs::path mowa = fs::absolute(MOWA_BINARY);
-        WriteFile(root_ / "bin" / "mowa",
-                  "#!/bin/sh\n"
-                  "if [ -p '" + Hold().string() + "' ]; then exec '" + mowa.string() + "' -w - \"$@\" > '" +
-                      Hold().string() + "'; fi\n"
-                  "exec '" + mowa.string() + "' -w \"" + (root_ / "wav").string() + "/$(date +%s%N).wav\" \"$@\"\n");
-        fs::permissions(root_ / "bin" / "mowa", fs::perms::owner_all);
-        Start();
+                  "AudioOutputMethod \"alsa\"\nAudioALSADevice \"mowa_test\"\nLogDir \"" + (root_ / "log").string() +
+                      "\"\nLogLevel 3\nDefaultVolume 100\nDisableAutoSpawn\n");
+        std::string config = ReadFile(fs::path(MOWA_SOURCE_DIR) / "speech-dispatcher" / "mowa.conf");
+        if (setup.moduleAudio) config += "MowaAudioOutput \"module\"\n";
+        WriteFile(ConfigDir() / "modules" / "mowa.conf", config);
+        fs::create_symlink(fs::absolute(SD_MOWA_BINARY), root_ / "modules" / "sd_mowa");
+        if (setup.withDummy) fs::create_symlink("/usr/lib/speech-dispatcher-modules/sd_dummy", root_ / "modules" / "sd_dummy");
+        WriteFile(root_ / "home" / ".asoundrc", card_.AlsaConfig());
+        Start(setup.environment);
     }
     PrivateSpeechDispatcher(const PrivateSpeechDispatcher&) = delete;
     PrivateSpeechDispatcher& operator=(const PrivateSpeechDispatcher&) = delete;
     ~PrivateSpeechDispatcher() { Stop(); }
 
-    // spd-say with these arguments, bounded in time: its status says little (it is 0 even
-    // when the module failed), so the tests judge by the WAV files.
+    // spd-say with these arguments, bounded in time; its status says little (it is 0 even
+    // when the module failed), so the tests judge by what the card played.
     ProcessResult Say(const std::vector<std::string>& args, const std::map<std::string, std::string>& set = {}) const {
         RunOptions options;
         options.program = FindOnPath("timeout").string();
@@ -159,32 +254,28 @@ public:
         return RunProgram(options);
     }
 
-    // The WAV files the module's runs wrote since the last call, in the order they started.
-    std::vector<fs::path> TakeWavs() {
-        std::vector<fs::path> wavs;
-        for (const fs::path& wav : FilesIn(root_ / "wav")) {
-            const fs::path taken = root_ / ("taken-" + std::to_string(taken_++) + ".wav");
-            fs::rename(wav, taken);
-            wavs.push_back(taken);
-        }
-        return wavs;
+    std::vector<std::string> Modules() const {
+        std::istringstream lines(Say({"-O"}).out);
+        std::vector<std::string> modules;
+        for (std::string line; std::getline(lines, line);)
+            if (line != "OUTPUT MODULES") modules.push_back(line);
+        return modules;
     }
 
-    // While this FIFO exists, the module's runs stream their speech into it instead.
-    fs::path Hold() const { return root_ / "hold"; }
+    SoundCard& Card() { return card_; }
+    fs::path Socket() const { return root_ / "run" / "socket"; }
     fs::path WorkingDirectory() const { return root_ / "cwd"; }
     pid_t Session() const { return pid_; }
 
     std::string Logs() const {
         std::string logs;
-        for (const fs::path& log : FilesIn(root_ / "log"))
-            logs += "--- " + log.filename().string() + "\n" + ReadFile(log);
+        for (const auto& entry : fs::directory_iterator(root_ / "log"))
+            logs += "--- " + entry.path().filename().string() + "\n" + ReadFile(entry.path());
         return logs;
     }
 
 private:
     fs::path ConfigDir() const { return root_ / "config" / "speech-dispatcher"; }
-    fs::path Socket() const { return root_ / "run" / "socket"; }
 
     std::map<std::string, std::string> ClientEnvironment() const {
         return {{"SPEECHD_ADDRESS", "unix_socket:" + Socket().string()},
@@ -193,7 +284,7 @@ private:
                 {"HOME", (root_ / "home").string()}};
     }
 
-    void Start() {
+    void Start(const std::map<std::string, std::string>& environment) {
         std::map<std::string, std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string entry = *e;
@@ -202,7 +293,7 @@ private:
         }
         env.erase("DBUS_SESSION_BUS_ADDRESS");
         for (const auto& [name, value] : ClientEnvironment()) env[name] = value;
-        env["PATH"] = (root_ / "bin").string() + ":" + env["PATH"];
+        for (const auto& [name, value] : environment) env[name] = value;
         std::vector<std::string> entries;
         for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
         std::vector<char*> envp;
@@ -211,8 +302,8 @@ private:
 
         // -s keeps it in the foreground, so that its id is ours to stop; -t ends it by itself a
         // while after its last client, should this process die before stopping it.
-        std::vector<std::string> words{server_, "-s", "-C", ConfigDir().string(), "-c", "unix_socket",
-                                       "-S", Socket().string(), "-t", "120",
+        std::vector<std::string> words{server_, "-s", "-C", ConfigDir().string(), "-m", (root_ / "modules").string(),
+                                       "-c", "unix_socket", "-S", Socket().string(), "-t", "120",
                                        "-P", (root_ / "run" / "pid").string()};
         std::vector<char*> argv;
         for (auto& word : words) argv.push_back(word.data());
@@ -235,21 +326,17 @@ private:
             pid_ = -1;
             throw std::runtime_error("cannot start " + server_);
         }
-
-        // Ready when it answers and has the module running.
-        const bool ready = WaitFor(std::chrono::seconds(20), [&] {
-            if (!Alive()) return true;
-            return fs::exists(Socket()) && Say({"-O"}).out.find("\nmowa\n") != std::string::npos;
-        });
+        // Ready when it answers.
+        const bool ready = WaitFor(20s, [&] { return !Alive() || (fs::exists(Socket()) && Say({"-O"}).status == 0); });
         if (!ready || !Alive()) {
             Stop();
-            throw std::runtime_error("the server did not start with the module:\n" + Logs());
+            throw std::runtime_error("the server did not start:\n" + Logs());
         }
     }
 
     bool Alive() {
         int status = 0;
-        if (pid_ <= 0) return false;
+        if (pid_ <= 0 || reaped_) return false;
         if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
         reaped_ = true;
         return false;
@@ -261,142 +348,204 @@ private:
         if (Alive()) {
             Say({"-C"});
             kill(pid_, SIGTERM);
-            if (!WaitFor(std::chrono::seconds(5), [&] { return !Alive(); })) kill(pid_, SIGKILL);
+            if (!WaitFor(5s, [&] { return !Alive(); })) kill(pid_, SIGKILL);
         }
-        for (const ProcessInfo& process : Processes())
-            if (process.session == pid_) kill(process.pid, SIGKILL);
+        for (const auto& entry : fs::directory_iterator("/proc")) {
+            const std::string pid = entry.path().filename();
+            if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+            const std::string stat = ReadFile(entry.path() / "stat");
+            const size_t close = stat.rfind(')');
+            std::istringstream rest(close == std::string::npos ? "" : stat.substr(close + 1));
+            char state = 0;
+            long parent = 0, group = 0, session = 0;
+            if (rest >> state >> parent >> group >> session && session == pid_) kill(std::stoi(pid), SIGKILL);
+        }
         if (!reaped_) waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
 
     fs::path root_;
+    SoundCard card_;
     std::string server_;
     std::string say_;
     pid_t pid_ = -1;
     bool reaped_ = false;
-    int taken_ = 0;
 };
 
 class SpeechDispatcher : public ::testing::Test {
 protected:
-    void SetUp() override {
-        try {
-            server_ = std::make_unique<PrivateSpeechDispatcher>(dir_.path() / "server");
-        } catch (const std::exception& error) {
-            FAIL() << error.what();
-        }
+    std::unique_ptr<PrivateSpeechDispatcher> Server(const ServerSetup& setup = {}) {
+        fs::remove_all(dir_.path() / "server");
+        fs::create_directories(dir_.path() / "server");
+        return std::make_unique<PrivateSpeechDispatcher>(dir_.path() / "server", setup);
     }
 
-    // mowa run directly on the text, into a WAV file; its bytes.
-    std::string Direct(const std::string& text, const std::vector<std::string>& options = {}) {
+    // mowa run directly on the text, into a WAV file; its samples.
+    std::vector<std::int16_t> Direct(const std::string& text, const std::vector<std::string>& options = {}) {
         const fs::path wav = dir_.path() / "direct.wav";
-        WriteFile(dir_.path() / kTextFile, text);
         RunOptions run;
         run.args = options;
-        run.args.insert(run.args.end(), {"-q", "-w", wav.string(), "-f", (dir_.path() / kTextFile).string()});
+        run.args.insert(run.args.end(), {"-q", "-w", wav.string(), text});
         run.workDir = dir_.path();
         const ProcessResult result = RunProgram(run);
         EXPECT_EQ(result.status, 0) << result.err;
-        const std::string bytes = ReadFile(wav);
-        fs::remove(wav);
-        return bytes;
+        const std::optional<Wav> read = ReadWav(wav);
+        return read ? read->samples : std::vector<std::int16_t>{};
+    }
+
+    // What the card played for one message, once it has played as much as `expected`.
+    static std::vector<std::int16_t> Played(PrivateSpeechDispatcher& server, std::size_t expected) {
+        WaitFor(10s, [&] { return server.Card().Samples() >= expected; });
+        return server.Card().Take();
     }
 
     TempDir dir_;
-    std::unique_ptr<PrivateSpeechDispatcher> server_;
 };
 
+// Speaks `text` through spd-say with `options`, sent as a screen reader's single message.
 struct Case {
     const char* name;
     std::vector<std::string> sayOptions;
     std::map<std::string, std::string> clientSettings;
-    std::string text;
-    std::vector<std::string> mowaOptions;  // what the options should reach mowa as
-    std::vector<std::string> chunks;       // the sentences the module speaks one by one
+    std::string words;                     // what mowa says for the same
+    std::vector<std::string> mowaOptions;  // what the options reach it as
 };
 
-TEST_F(SpeechDispatcher, EachTextSoundsAsMowaSpeaksItDirectly) {
+TEST_F(SpeechDispatcher, EachMessageSoundsAsMowaSpeaksItsWords) {
     const Case cases[] = {
-        {"a greeting with every Polish letter", {"-l", "pl"}, {},
-         u8"Dzień dobry, zażółć gęślą jaźń", {}, {u8"Dzień dobry, zażółć gęślą jaźń"}},
+        {"every Polish letter", {"-l", "pl", u8"Dzień dobry, zażółć gęślą jaźń."}, {}, u8"Dzień dobry, zażółć gęślą jaźń.", {}},
         {"quotes and shell characters stay text",
-         {"-l", "pl"}, {},
-         u8"Powiedział \"tak\", a ona 'nie' `touch zle` $(touch zle) $HOME; a\\b | c & d > e",
-         {}, {u8"Powiedział \"tak\", a ona 'nie' `touch zle` $(touch zle) $HOME; a\\b | c & d > e"}},
-        {"a line break", {"-l", "pl"}, {}, "Ala ma kota\ni psa", {}, {"Ala ma kota\ni psa"}},
-        {"numbers, units and symbols, read as words", {"-l", "pl"}, {}, u8"Cena: 49,99 zł, 15% mniej, -3°C.", {},
-         {u8"Cena: 49,99 zł, 15% mniej, -3°C."}},
-        {"three sentences, one run each", {"-l", "pl"}, {},
-         "Pierwsze zdanie. Czy drugie? Trzecie zdanie!", {},
-         {"Pierwsze zdanie.", "Czy drugie?", "Trzecie zdanie!"}},
-        {"rate, pitch and volume", {"-l", "pl", "-r", "50", "-p", "-50", "-i", "0"}, {},
-         "Kot pije mleko", {"--rate", "125", "--pitch", "75", "--volume", "50"}, {"Kot pije mleko"}},
-        {"no language under the C.UTF-8 locale", {}, {{"LC_ALL", "C.UTF-8"}},
-         u8"Gęś", {}, {u8"Gęś"}},
-        // Any other language reaches mowa in UTF-8 too, and is spoken as Polish.
-        {"German", {"-l", "de"}, {}, u8"Żółw pije mleko.", {}, {u8"Żółw pije mleko."}},
-        {"Russian", {"-l", "ru"}, {}, u8"Źrebię i łódź.", {}, {u8"Źrebię i łódź."}},
-        {"a language with a region the configuration does not list", {"-l", "pt-BR"}, {},
-         u8"Gęślą jaźń.", {}, {u8"Gęślą jaźń."}},
+         {"-l", "pl", u8"Powiedział \"tak\", a ona 'nie' `touch zle` $(touch zle) $HOME; a\\b | c & d > e"}, {},
+         u8"Powiedział \"tak\", a ona 'nie' `touch zle` $(touch zle) $HOME; a\\b | c & d > e", {}},
+        {"sentences with the server's marks between them", {"-l", "pl", "Pierwsze zdanie. Czy drugie? Trzecie!"}, {},
+         "Pierwsze zdanie. Czy drugie? Trzecie!", {}},
+        {"rate, pitch and volume", {"-l", "pl", "-r", "50", "-p", "-50", "-i", "0", "Kot pije mleko."}, {},
+         "Kot pije mleko.", {"--rate", "125", "--pitch", "75", "--volume", "50"}},
+        {"no language under the C.UTF-8 locale", {u8"Gęś."}, {{"LC_ALL", "C.UTF-8"}}, u8"Gęś.", {}},
+        {"a language of ISO 639-1", {"-l", "de", u8"Żółw pije mleko."}, {}, u8"Żółw pije mleko.", {}},
+        {"a language outside ISO 639-1", {"-l", "szl", u8"Źrebię i łódź."}, {}, u8"Źrebię i łódź.", {}},
+        {"a language with a region", {"-l", "pt-BR", u8"Gęślą jaźń."}, {}, u8"Gęślą jaźń.", {}},
+        {"a character", {"-l", "pl", "-c", "b"}, {}, "be", {}},
+        {"a Polish character", {"-l", "pl", "-c", u8"ż"}, {}, u8"żet", {}},
+        {"a key", {"-l", "pl", "-k", u8"shift_ż"}, {}, u8"szift żet", {}},
+        {"the space key", {"-l", "pl", "-k", "space"}, {}, "spacja", {}},
+        {"spelling", {"-l", "pl", "-s", "Ala ma"}, {}, "a el a, em a", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A module speaks its first message as the text mode does, sample for sample.
+        const auto server = Server();
         std::vector<std::string> args{"-w", "-o", "mowa"};
         args.insert(args.end(), c.sayOptions.begin(), c.sayOptions.end());
-        args.push_back(c.text);
-        const ProcessResult said = server_->Say(args, c.clientSettings);
-        EXPECT_NE(said.status, 124) << "spd-say -w did not return";
-
-        const std::vector<fs::path> wavs = server_->TakeWavs();
-        ASSERT_EQ(wavs.size(), c.chunks.size()) << said.err << server_->Logs();
-        for (size_t i = 0; i < wavs.size(); ++i) {
-            const std::string expected = Direct(c.chunks[i], c.mowaOptions);
-            const std::string spoken = ReadFile(wavs[i]);
-            EXPECT_GT(spoken.size(), 44u) << c.chunks[i];
-            EXPECT_TRUE(spoken == expected) << c.chunks[i] << ": " << spoken.size() << " bytes through the server, "
-                                            << expected.size() << " directly";
-        }
+        const ProcessResult said = server->Say(args, c.clientSettings);
+        EXPECT_EQ(said.status, 0) << said.err;
+        const std::vector<std::int16_t> expected = Direct(c.words, c.mowaOptions);
+        const std::vector<std::int16_t> played = Played(*server, expected.size());
+        EXPECT_TRUE(played == expected) << played.size() << " samples played, " << expected.size() << " expected"
+                                        << server->Logs();
+        EXPECT_FALSE(fs::exists(server->WorkingDirectory() / "zle")) << "the text ran as a command";
     }
-    EXPECT_FALSE(fs::exists(server_->WorkingDirectory() / "zle")) << "the text ran as a command";
-    EXPECT_TRUE(FilesIn(server_->WorkingDirectory()).empty()) << "a file was left in the server's directory";
 }
 
-TEST_F(SpeechDispatcher, CancelEndsMowaAndTheEngineAndTheNextTextIsSpoken) {
-    ASSERT_EQ(mkfifo(server_->Hold().c_str(), 0600), 0);
-    {
-        // An open read end lets the writers open the FIFO; nothing reads from it.
-        const Descriptor reader(open(server_->Hold().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-        ASSERT_GE(reader.get(), 0);
-        std::string longText;
-        while (longText.size() < 3000) longText += "raz dwa trzy cztery pięć sześć siedem osiem ";
-        server_->Say({"-o", "mowa", "-l", "pl", longText});
-        // Nobody reads the speech, so mowa and its engine stay at it until cancelled.
-        pid_t mowa = -1, engine = -1;
-        const bool busy = WaitFor(std::chrono::seconds(15), [&] {
-            const std::vector<ProcessInfo> mowas = Running(server_->Session(), {"mowa"});
-            if (mowas.size() != 1) return false;
-            const std::vector<ProcessInfo> engines = RunningChildren(mowas[0].pid, "mbrola");
-            if (engines.size() != 1) return false;
-            mowa = mowas[0].pid;
-            engine = engines[0].pid;
-            return true;
-        });
-        ASSERT_TRUE(busy) << server_->Logs();
+TEST_F(SpeechDispatcher, TheServersAudioOutputPlaysTheModulesSpeech) {
+    ServerSetup setup;
+    setup.moduleAudio = false;
+    const auto server = Server(setup);
+    EXPECT_EQ(server->Say({"-w", "-o", "mowa", "-l", "pl", "Kot pije mleko."}).status, 0);
+    const std::vector<std::int16_t> expected = Direct("Kot pije mleko.");
+    const std::vector<std::int16_t> played = Played(*server, expected.size());
+    // The server plays it at its own volume: as long, and each sample of the same sign.
+    ASSERT_EQ(played.size(), expected.size()) << server->Logs();
+    std::size_t agreeing = 0;
+    for (std::size_t i = 0; i < played.size(); ++i) agreeing += (played[i] > 0) == (expected[i] > 0);
+    EXPECT_GT(agreeing, played.size() * 95 / 100);
+}
 
-        server_->Say({"-C"});
-        EXPECT_TRUE(WaitFor(std::chrono::seconds(10), [&] { return Ended(mowa); })) << "mowa still runs";
-        EXPECT_TRUE(WaitFor(std::chrono::seconds(10), [&] { return Ended(engine); })) << "the engine still runs";
-        EXPECT_TRUE(Running(server_->Session(), {"mowa", "mbrola", "sh"}).empty());
-        // What escaped the session is not stopped with the server.
-        for (const pid_t survivor : {mowa, engine})
-            if (!Ended(survivor)) kill(survivor, SIGKILL);
+TEST_F(SpeechDispatcher, IndexMarksReachTheClientAndNoTagIsSpoken) {
+    const auto server = Server();
+    SsipClient client(server->Socket());
+    for (const char* command : {"SET self CLIENT_NAME test:marks:main", "SET self NOTIFICATION all on",
+                                "SET self OUTPUT_MODULE mowa", "SET self LANGUAGE pl", "SET self SSML_MODE on"}) {
+        EXPECT_EQ(client.Command(command).substr(0, 1), "2") << command;
     }
-    fs::remove(server_->Hold());
+    EXPECT_EQ(client.Command("SPEAK"), "230 OK RECEIVING DATA");
+    EXPECT_EQ(client.Command("<speak>Raz <mark name=\"tutaj\"/>dwa.</speak>\r\n."), "225 OK MESSAGE QUEUED");
+    const std::vector<std::string> mark = client.Event("700 INDEX MARK");
+    ASSERT_FALSE(mark.empty()) << server->Logs();
+    EXPECT_EQ(mark[mark.size() - 2], "700-tutaj");
+    EXPECT_FALSE(client.Event("702 END").empty()) << server->Logs();
+    // Two pieces of speech, "Raz" and "dwa.", and not a word of the tag.
+    const double expected = static_cast<double>(Direct("Raz").size() + Direct("dwa.").size());
+    const auto played = static_cast<double>(Played(*server, static_cast<std::size_t>(expected * 0.98)).size());
+    EXPECT_NEAR(played, expected, expected * 0.02);
+}
 
-    server_->Say({"-w", "-o", "mowa", "-l", "pl", "Następny tekst"});
-    const std::vector<fs::path> wavs = server_->TakeWavs();
-    ASSERT_EQ(wavs.size(), 1u) << server_->Logs();
-    EXPECT_TRUE(ReadFile(wavs[0]) == Direct("Następny tekst"));
+TEST_F(SpeechDispatcher, PauseAndResumeSpeakEverySentenceOnce) {
+    const auto server = Server();
+    server->Card().PlayInRealTime(true);
+    SsipClient client(server->Socket());
+    for (const char* command : {"SET self CLIENT_NAME test:pause:main", "SET self NOTIFICATION all on",
+                                "SET self OUTPUT_MODULE mowa", "SET self LANGUAGE pl"}) {
+        EXPECT_EQ(client.Command(command).substr(0, 1), "2") << command;
+    }
+    const std::string text = "Pierwsze zdanie jest tutaj. Drugie zdanie jest tutaj. Trzecie zdanie jest tutaj.";
+    EXPECT_EQ(client.Command("SPEAK"), "230 OK RECEIVING DATA");
+    EXPECT_EQ(client.Command(text + "\r\n."), "225 OK MESSAGE QUEUED");
+    ASSERT_FALSE(client.Event("701 BEGIN").empty()) << server->Logs();
+    ASSERT_TRUE(WaitFor(10s, [&] { return server->Card().Samples() > 8000; })) << server->Logs();
+    EXPECT_EQ(client.Command("PAUSE self"), "211 OK PAUSED");
+    ASSERT_FALSE(client.Event("704 PAUSED").empty()) << client.Unclaimed() << server->Logs();
+    const std::size_t paused = server->Card().Samples();
+    EXPECT_LT(paused, Direct(text).size() * 9 / 10) << "it did not pause";
+    EXPECT_EQ(client.Command("RESUME self"), "212 OK RESUMED");
+    ASSERT_FALSE(client.Event("702 END", 30s).empty()) << server->Logs();
+    // Every sentence once: as long as the whole text spoken at once, give or take pitch periods.
+    const double whole = static_cast<double>(Direct(text).size());
+    const auto played = static_cast<double>(Played(*server, static_cast<std::size_t>(whole * 0.98)).size());
+    EXPECT_NEAR(played, whole, whole * 0.02);
+}
+
+TEST_F(SpeechDispatcher, StopSilencesTheModuleAndTheNextMessageIsSpoken) {
+    const auto server = Server();
+    server->Card().PlayInRealTime(true);
+    SsipClient client(server->Socket());
+    for (const char* command : {"SET self CLIENT_NAME test:stop:main", "SET self NOTIFICATION all on",
+                                "SET self OUTPUT_MODULE mowa", "SET self LANGUAGE pl"}) {
+        EXPECT_EQ(client.Command(command).substr(0, 1), "2") << command;
+    }
+    std::string longText;
+    while (longText.size() < 2000) longText += "Raz dwa trzy cztery pięć sześć siedem osiem. ";
+    EXPECT_EQ(client.Command("SPEAK"), "230 OK RECEIVING DATA");
+    EXPECT_EQ(client.Command(longText + "\r\n."), "225 OK MESSAGE QUEUED");
+    ASSERT_TRUE(WaitFor(10s, [&] { return server->Card().Samples() > 8000; })) << server->Logs();
+    EXPECT_EQ(client.Command("STOP self"), "210 OK STOPPED");
+    ASSERT_FALSE(client.Event("703 CANCELED").empty()) << server->Logs();
+    const std::size_t atStop = server->Card().Samples();
+    server->Card().PlayInRealTime(false);
+    EXPECT_EQ(server->Say({"-w", "-o", "mowa", "-l", "pl", "Następny tekst."}).status, 0);
+    const std::size_t next = Direct("Następny tekst.").size();
+    const std::size_t after = Played(*server, atStop + next).size() - atStop;
+    // After the stop, no more of the message than the card and the module held (a tenth of a
+    // second each), then the next message whole.
+    EXPECT_GE(after, next);
+    EXPECT_LE(after, next + 16000 / 5) << server->Logs();
+}
+
+TEST_F(SpeechDispatcher, WithoutTheVoiceTheModuleIsNotListedAndTheLogSaysWhy) {
+    const fs::path empty = dir_.path() / "no voices";
+    fs::create_directories(empty);
+    ServerSetup setup;
+    setup.environment["MBRPLAY_VOICE_PATH"] = empty.string();
+    setup.withDummy = true;
+    const auto server = Server(setup);
+    const std::vector<std::string> modules = server->Modules();
+    // Speech Dispatcher's dummy module, which it keeps unlisted, lets it start without mowa.
+    EXPECT_EQ(std::count(modules.begin(), modules.end(), "mowa"), 0) << server->Logs();
+    const std::string logs = server->Logs();
+    EXPECT_NE(logs.find("voice \"pl1\" not found in " + empty.string() + "/pl1/pl1, " + empty.string() +
+                        "/pl1; install the Debian package mbrola-pl1"),
+              std::string::npos)
+        << logs;
 }
 
 }  // namespace

@@ -41,7 +41,11 @@ public:
 
     // Starts `program` with `configPath` as its argument and the environment changed by `set`.
     ModuleProcess(const std::string& program, const std::string& configPath,
-                  const std::map<std::string, std::string>& set = {}) {
+                  const std::map<std::string, std::string>& set = {})
+        : ModuleProcess(std::vector<std::string>{program, configPath}, set) {}
+    // Starts the command (the program first), as a tool such as valgrind runs the module.
+    explicit ModuleProcess(std::vector<std::string> words, const std::map<std::string, std::string>& set = {}) {
+        const std::string program = words.at(0);
         int in[2];
         int out[2];
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
@@ -57,7 +61,6 @@ public:
         std::vector<char*> envp;
         for (std::string& entry : entries) envp.push_back(entry.data());
         envp.push_back(nullptr);
-        std::vector<std::string> words{program, configPath};
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
