@@ -58,10 +58,11 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target mowa_bench
 	$(BENCH_BUILD)/mowa_bench
 
-# Whole-process timing against the bare engine and eSpeak NG (hyperfine); prints a table.
+# Whole-process timing against the bare engine and eSpeak NG (hyperfine), then the output
+# module at its own output; prints the tables.
 bench-speech: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target mowa mowa_prose
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target mowa mowa_prose sd_mowa mowa_module_bench
 	scripts/bench-speech $(BENCH_BUILD)
 
 # Each fuzzer runs FUZZ_SECONDS on its scratch corpus (the committed seeds plus what earlier runs

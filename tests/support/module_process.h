@@ -113,12 +113,20 @@ public:
     // in `got`.
     std::optional<std::vector<Said>> Until(const std::function<bool(const std::string&)>& last,
                                            std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        return UntilSaid([&last](const Said& said) { return !said.IsAudio() && last(said.line); }, limit);
+    }
+    // Until the first audio.
+    std::optional<std::vector<Said>> UntilAudio(std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        return UntilSaid([](const Said& said) { return said.IsAudio(); }, limit);
+    }
+    std::optional<std::vector<Said>> UntilSaid(const std::function<bool(const Said&)>& last,
+                                               std::chrono::milliseconds limit) {
         std::vector<Said> said;
         const auto deadline = Clock::now() + limit;
         for (;;) {
             while (std::optional<Said> next = Next()) {
                 said.push_back(std::move(*next));
-                if (!said.back().IsAudio() && last(said.back().line)) return said;
+                if (last(said.back())) return said;
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             pollfd readable{fromModule_, POLLIN, 0};
