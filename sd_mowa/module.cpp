@@ -160,6 +160,15 @@ void Module::TakeBlock(const Block& block) {
 }
 
 void Module::Init() {
+    if (const std::optional<std::string> reason = StartVoice()) {
+        server_.Send(Reply(399, {*reason}, "ERR CANT INIT MODULE"));
+    } else {
+        server_.Send(Reply(299, {"mowa: the voice " + voice_->voicePath + " and the engine " + voice_->enginePath + " are ready"},
+                           "OK LOADED SUCCESSFULLY"));
+    }
+}
+
+std::optional<std::string> Module::StartVoice() {
     try {
         voice_ = mbrplay::FindVoiceAndEngine(kVoiceName);
         engine_ = std::make_unique<mbrplay::WarmEngine>(*voice_, settings_.VolumeRatio());
@@ -185,14 +194,13 @@ void Module::Init() {
         // text mode speaks its text (an engine goes on from where its voice was).
         engine_->Quit();
         engine_ = std::make_unique<mbrplay::WarmEngine>(*voice_, settings_.VolumeRatio());
-        server_.Send(Reply(299, {"mowa: the voice " + voice_->voicePath + " and the engine " + voice_->enginePath + " are ready"},
-                           "OK LOADED SUCCESSFULLY"));
+        return std::nullopt;
     } catch (const mbrplay::PlayerError& error) {
         engine_.reset();
         voice_.reset();
         const std::string reason = error.Text().Whole();
         Log("sd_mowa: cannot start: " + reason);
-        server_.Send(Reply(399, {reason}, "ERR CANT INIT MODULE"));
+        return reason;
     }
 }
 
@@ -230,13 +238,12 @@ bool Module::SetAudio(const std::vector<std::string>& lines) {
 
 void Module::Speak(MessageKind kind, const std::string& data) {
     begun_ = false;
-    if (!voice_) {
-        Init();  // the server always starts with INIT; a stray message gets the same check
-        if (!voice_) {
-            Begin();
-            server_.Send("703 STOP\n");
-            return;
-        }
+    // The server starts with INIT; a message before it, or after one that failed, gets the same
+    // check, and stops at once when the voice or the engine is still missing.
+    if (!voice_ && StartVoice()) {
+        Begin();
+        server_.Send("703 STOP\n");
+        return;
     }
     message_ = std::make_unique<Message>(StepsOf(kind, data, settings_),
                                          mbrplay::SegmentProsody{settings_.TimeRatio(), settings_.FrequencyRatio()},

@@ -38,6 +38,8 @@ private:
     bool TakeCommand(const std::string& line);
     void TakeBlock(const Block& block);
     void Init();
+    // Finds the voice and the engine and starts the engine; the reason when it cannot.
+    std::optional<std::string> StartVoice();
     // Whether the audio can go as the server asks.
     bool SetAudio(const std::vector<std::string>& lines);
     void Speak(MessageKind kind, const std::string& data);

@@ -188,7 +188,8 @@ TEST_F(Module, InitNamesTheVoiceOrSaysWhyThereIsNone) {
         module.Send(Message("SPEAK", "<speak>Kot.</speak>"));
         const auto spoken = module.Until(EndsMessage);
         ASSERT_TRUE(spoken);
-        EXPECT_EQ(LinesOf(*spoken).back(), "703 STOP");
+        EXPECT_EQ(LinesOf(*spoken), (std::vector<std::string>{"202 OK RECEIVING MESSAGE", "200 OK SPEAKING", "701 BEGIN",
+                                                               "703 STOP"}));
         EXPECT_TRUE(AudioOf(*spoken).empty());
     }
 }
