@@ -14,6 +14,7 @@
 #include "tests/support/module_process.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/test_files.h"
+#include "tests/support/text_mode_audio.h"
 #include "tests/support/wav_file.h"
 
 // The output module through its own pipes, with no server: the protocol as the server speaks
@@ -89,15 +90,7 @@ protected:
 
     // The text mode speaking `text`, with its options.
     std::vector<std::int16_t> TextMode(const std::string& text, const std::vector<std::string>& options = {}) {
-        const fs::path wav = dir_.path() / "text-mode.wav";
-        RunOptions run;
-        run.args = options;
-        run.args.insert(run.args.end(), {"-q", "-w", wav.string(), text});
-        run.workDir = dir_.path();
-        const ProcessResult result = RunProgram(run);
-        EXPECT_EQ(result.status, 0) << result.err;
-        const std::optional<Wav> read = ReadWav(wav);
-        return read ? read->samples : std::vector<std::int16_t>{};
+        return TextModeSamples(dir_.path(), text, options);
     }
 
     // Starts a message, and whether it has begun.

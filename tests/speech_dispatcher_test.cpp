@@ -27,6 +27,7 @@
 
 #include "tests/support/process_runner.h"
 #include "tests/support/test_files.h"
+#include "tests/support/text_mode_audio.h"
 #include "tests/support/wav_file.h"
 
 // The module as Speech Dispatcher runs it: a private server (its own configuration, modules,
@@ -382,15 +383,7 @@ protected:
 
     // mowa run directly on the text, into a WAV file; its samples.
     std::vector<std::int16_t> Direct(const std::string& text, const std::vector<std::string>& options = {}) {
-        const fs::path wav = dir_.path() / "direct.wav";
-        RunOptions run;
-        run.args = options;
-        run.args.insert(run.args.end(), {"-q", "-w", wav.string(), text});
-        run.workDir = dir_.path();
-        const ProcessResult result = RunProgram(run);
-        EXPECT_EQ(result.status, 0) << result.err;
-        const std::optional<Wav> read = ReadWav(wav);
-        return read ? read->samples : std::vector<std::int16_t>{};
+        return TextModeSamples(dir_.path(), text, options);
     }
 
     // What the card played for one message, once it has played as much as `expected`.
