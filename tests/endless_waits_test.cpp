@@ -82,15 +82,7 @@ class EndlessWaits : public ::testing::Test {
 protected:
     fs::path Path(const std::string& name) const { return dir.path() / name; }
 
-    RunOptions Options(std::vector<std::string> args) const {
-        RunOptions options;
-        options.args = std::move(args);
-        options.workDir = dir.path();
-        options.set["LC_ALL"] = "C";
-        options.set["MBRPLAY_DEVICE"] = "null";
-        options.unset = {"MBRPLAY_WAV"};
-        return options;
-    }
+    RunOptions Options(std::vector<std::string> args) const { return OnTheNullDevice(std::move(args), dir.path()); }
 
     fs::path Fifo(const std::string& name) const {
         const fs::path fifo = Path(name);

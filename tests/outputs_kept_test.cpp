@@ -42,15 +42,7 @@ class OutputsKept : public ::testing::Test {
 protected:
     fs::path Path(const std::string& name) const { return dir.path() / name; }
 
-    RunOptions Options(std::vector<std::string> args) const {
-        RunOptions options;
-        options.args = std::move(args);
-        options.workDir = dir.path();
-        options.set["LC_ALL"] = "C";
-        options.set["MBRPLAY_DEVICE"] = "null";
-        options.unset = {"MBRPLAY_WAV"};
-        return options;
-    }
+    RunOptions Options(std::vector<std::string> args) const { return OnTheNullDevice(std::move(args), dir.path()); }
     ProcessResult Run(std::vector<std::string> args) const { return RunProgram(Options(std::move(args))); }
     // Through the shell, for redirections the runner does not make.
     ProcessResult Shell(const std::string& command) const {

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/test_files.h"
@@ -187,6 +188,17 @@ private:
 };
 
 inline ProcessResult RunProgram(const RunOptions& options) { return RunningProgram(options).Wait(); }
+
+// The program with `args` in `dir`, in the C locale, its sound going to ALSA's null device.
+inline RunOptions OnTheNullDevice(std::vector<std::string> args, const std::filesystem::path& dir) {
+    RunOptions options;
+    options.args = std::move(args);
+    options.workDir = dir;
+    options.set["LC_ALL"] = "C";
+    options.set["MBRPLAY_DEVICE"] = "null";
+    options.unset = {"MBRPLAY_WAV"};
+    return options;
+}
 
 // The dialogue on a UTF-8 terminal with `line` typed, in `dir`, speaking into a WAV file there.
 inline ProcessResult TypeIntoTheDialogue(const std::string& line, const std::filesystem::path& dir) {
