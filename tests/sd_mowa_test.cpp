@@ -13,6 +13,7 @@
 
 #include "tests/support/module_process.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/processes.h"
 #include "tests/support/test_files.h"
 #include "tests/support/text_mode_audio.h"
 #include "tests/support/wav_file.h"
@@ -111,19 +112,11 @@ std::string LongText() {
     return text;
 }
 
-// The processes whose parent is `parent` and whose name is `name`.
+// The living processes whose parent is `parent` and whose name is `name`.
 std::vector<pid_t> Children(pid_t parent, const std::string& name) {
     std::vector<pid_t> children;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        const std::string pid = entry.path().filename();
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::string stat = ReadFile(entry.path() / "stat");
-        const std::size_t open = stat.find('('), close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos || close + 4 >= stat.size()) continue;
-        if (stat[close + 2] == 'Z') continue;
-        if (stat.substr(open + 1, close - open - 1) == name && std::stoi(stat.substr(close + 4)) == parent) {
-            children.push_back(std::stoi(pid));
-        }
+    for (const ProcessStat& process : Processes()) {
+        if (process.state != 'Z' && process.name == name && process.parent == parent) children.push_back(process.pid);
     }
     return children;
 }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "tests/support/process_runner.h"
+#include "tests/support/processes.h"
 #include "tests/support/test_files.h"
 #include "tests/support/text_mode_audio.h"
 #include "tests/support/wav_file.h"
@@ -351,15 +352,8 @@ private:
             kill(pid_, SIGTERM);
             if (!WaitFor(5s, [&] { return !Alive(); })) kill(pid_, SIGKILL);
         }
-        for (const auto& entry : fs::directory_iterator("/proc")) {
-            const std::string pid = entry.path().filename();
-            if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
-            const std::string stat = ReadFile(entry.path() / "stat");
-            const size_t close = stat.rfind(')');
-            std::istringstream rest(close == std::string::npos ? "" : stat.substr(close + 1));
-            char state = 0;
-            long parent = 0, group = 0, session = 0;
-            if (rest >> state >> parent >> group >> session && session == pid_) kill(std::stoi(pid), SIGKILL);
+        for (const ProcessStat& process : Processes()) {
+            if (process.session == pid_) kill(process.pid, SIGKILL);
         }
         if (!reaped_) waitpid(pid_, nullptr, 0);
         pid_ = -1;

@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -19,6 +18,7 @@
 #include "mbrplay/warm_engine.h"
 #include "platform/cstring.h"
 #include "tests/support/console_capture.h"
+#include "tests/support/processes.h"
 #include "tests/support/test_files.h"
 #include "tests/support/wav_file.h"
 #include "text/sentence.h"
@@ -177,12 +177,8 @@ TEST(WarmEngine, AnEngineKilledAfterItsFirstSegmentSaysItEnded) {
     WarmEngine engine(kRealEngine, 1.0);
     EXPECT_FALSE(Segment(engine, PhonemesOf("Kot.")).empty());
     // The one child of this test is the engine.
-    for (const auto& entry : fs::directory_iterator("/proc")) {
-        if (entry.path().filename().string().find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::string stat = ReadFile(entry.path() / "stat");
-        const std::size_t close = stat.rfind(')');
-        if (close == std::string::npos || stat.find("(mbrola)") == std::string::npos) continue;
-        if (std::atoi(stat.c_str() + close + 4) == getpid()) kill(std::atoi(entry.path().filename().c_str()), SIGKILL);
+    for (const ProcessStat& process : Processes()) {
+        if (process.name == "mbrola" && process.parent == getpid()) kill(process.pid, SIGKILL);
     }
     try {
         Segment(engine, PhonemesOf("Pies."));

@@ -29,10 +29,15 @@ private:
     std::filesystem::path path_;
 };
 
-// The file's bytes; "" when it cannot be read.
+// The file's bytes; "" when it cannot be read, also when a read fails midway (the file of a
+// process in /proc that ends meanwhile), which the stream's buffer reports by throwing.
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return "";
+    }
 }
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
