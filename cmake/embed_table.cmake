@@ -1,17 +1,14 @@
 # Turns one table of language data (a UTF-8 text file) into a C++ source that holds it as a
-# constant, so that the program reads no file at run time.
-#   cmake -DINPUT=reading/letters.txt -DOUTPUT=letters_table.cpp -DNAME=kLetters -P embed_table.cmake
-# A table of another folder names its folder, its header and the constant's namespace:
-#   -DFOLDER=sd_mowa -DHEADER=sd_mowa/tables.h -DNAMESPACE=sd_mowa::tables
-if(NOT DEFINED FOLDER)
-  set(FOLDER reading)
-endif()
-if(NOT DEFINED HEADER)
-  set(HEADER reading/tables.h)
-endif()
-if(NOT DEFINED NAMESPACE)
-  set(NAMESPACE reading::tables)
-endif()
+# constant, so that the program reads no file at run time. Each variable is required: the
+# table, the source made, the constant's name, the table's folder, the header that declares
+# the constant and the constant's namespace.
+#   cmake -DINPUT=reading/letters.txt -DOUTPUT=letters_table.cpp -DNAME=kLetters -DFOLDER=reading
+#         -DHEADER=reading/tables.h -DNAMESPACE=reading::tables -P embed_table.cmake
+foreach(variable INPUT OUTPUT NAME FOLDER HEADER NAMESPACE)
+  if(NOT DEFINED ${variable})
+    message(FATAL_ERROR "embed_table.cmake needs -D${variable}=...")
+  endif()
+endforeach()
 file(READ ${INPUT} text)
 set(delimiter "mowa_table")
 string(FIND "${text}" ")${delimiter}\"" clash)
