@@ -94,9 +94,10 @@ bool Module::TakeLine(const std::string& line) {
         TakeBlock(block);
         return true;
     }
-    std::size_t held = 0;
-    for (const std::string& kept : block_->lines) held += kept.size() + 1;
-    if (held < kLongestMessage) block_->lines.emplace_back(Unstuffed(line).substr(0, kLongestMessage - held));
+    if (block_->held < kLongestMessage) {
+        block_->lines.emplace_back(Unstuffed(line).substr(0, kLongestMessage - block_->held));
+        block_->held += block_->lines.back().size() + 1;
+    }
     return true;
 }
 

@@ -32,6 +32,7 @@ private:
     struct Block {
         std::string command;
         std::vector<std::string> lines;
+        std::size_t held = 0;  // the lines' bytes, each with its line end
     };
 
     bool TakeLine(const std::string& line);
