@@ -90,7 +90,8 @@ public:
     std::size_t Room();
     // Writes what the device takes of them, and starts it playing; returns how many it took.
     std::size_t Write(const std::int16_t* samples, std::size_t count);
-    // How many of the samples written since the last Drop have been played.
+    // How many samples have been written since the last Drop, and how many of them played.
+    std::uint64_t Written() const { return written_; }
     std::uint64_t Played();
     // Silences the device at once, dropping what it holds; the count starts again.
     void Drop() noexcept;

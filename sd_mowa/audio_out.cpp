@@ -49,18 +49,11 @@ void ServerAudio::Drop() noexcept {
 DeviceAudio::DeviceAudio(const std::string& device, std::uint32_t sampleRate) : pcm_(device, sampleRate), sampleRate_(sampleRate) {}
 
 std::size_t DeviceAudio::Room(Clock::time_point now) {
-    return std::min(pcm_.Room(), RoomAhead(given_ - Played(now), kPacing, sampleRate_));
+    return std::min(pcm_.Room(), RoomAhead(pcm_.Written() - Played(now), kPacing, sampleRate_));
 }
 
-std::size_t DeviceAudio::Write(const std::int16_t* samples, std::size_t count, Clock::time_point) {
-    const std::size_t taken = pcm_.Write(samples, count);
-    given_ += taken;
-    return taken;
-}
+std::size_t DeviceAudio::Write(const std::int16_t* samples, std::size_t count, Clock::time_point) { return pcm_.Write(samples, count); }
 
-std::uint64_t DeviceAudio::Played(Clock::time_point) { return std::min(pcm_.Played(), given_); }
+std::uint64_t DeviceAudio::Played(Clock::time_point) { return pcm_.Played(); }
 
-void DeviceAudio::Drop() noexcept {
-    pcm_.Drop();
-    given_ = 0;
-}
+void DeviceAudio::Drop() noexcept { pcm_.Drop(); }

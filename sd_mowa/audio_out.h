@@ -81,5 +81,4 @@ public:
 private:
     mbrplay::PcmStream pcm_;
     std::uint32_t sampleRate_;
-    std::uint64_t given_ = 0;
 };
