@@ -255,7 +255,6 @@ void Module::Speak(MessageKind kind, const std::string& data) {
 
 void Module::Stop() {
     if (!message_) return;
-    if (out_) out_->Drop();
     EndMessage("703 STOP");
 }
 
@@ -353,9 +352,10 @@ void Module::Report(Clock::time_point now) {
 }
 
 void Module::EndMessage(const char* event, const std::string& before) {
+    // Silenced first: a stopped message is not heard while the server is slow to take the event.
+    if (out_) out_->Drop();
     Begin();
     server_.Send(before + event + "\n");
-    if (out_) out_->Drop();
     outIdleSince_ = Clock::now();
     message_.reset();
     pieceOfMessage_ = false;
@@ -384,10 +384,7 @@ void Module::EngineFailed(const std::string& reason) {
     Log("sd_mowa: " + reason + "; the next message starts the engine again");
     engine_.reset();
     pieceOfMessage_ = false;
-    if (message_) {
-        if (out_) out_->Drop();
-        EndMessage("703 STOP");
-    }
+    if (message_) EndMessage("703 STOP");
 }
 
 void Module::Log(const std::string& line) const { std::cerr << line << std::endl; }

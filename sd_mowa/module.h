@@ -52,7 +52,8 @@ private:
     void Produce();
     void GiveOut(Clock::time_point now);
     void Report(Clock::time_point now);
-    // Sends `event` (after `before`, in one write) and forgets the message.
+    // Silences what has not played, sends `event` (after `before`, in one write) and forgets the
+    // message.
     void EndMessage(const char* event, const std::string& before = {});
     void Begin();
     bool EnsureEngine();
