@@ -17,6 +17,7 @@
 #include "tests/support/polish_text.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/program_output.h"
+#include "tests/support/wav_file.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "tests/support/au_bytes.h"
 #include "tests/support/polish_text.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/wav_file.h"
 
 // Waits that never end by themselves: a text that never runs dry, an output that never drains,
 // an engine that never exits. An ending signal ends each of them: mowa stops the engine, keeps
@@ -28,12 +29,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::uint32_t LittleEndian32(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
-    return value;
-}
 
 void Pause() {
     const timespec step{0, 10000000};
@@ -137,7 +132,7 @@ TEST_F(EndlessWaits, AnInputThatNeverRunsDry) {
         if (!c.spoken) continue;
         const std::string wav = ReadFile(Path("speech.wav"));
         ASSERT_GT(wav.size(), 44u);
-        EXPECT_EQ(LittleEndian32(wav, 40), wav.size() - 44);
+        EXPECT_EQ(LittleEndian(wav, 40, 4), wav.size() - 44);
     }
 }
 
@@ -207,7 +202,7 @@ TEST_F(EndlessWaits, AnEngineThatNeverExits) {
         EXPECT_TRUE(Eventually([&] { return kill(engine, 0) != 0; })) << "the engine outlived mowa";
         const std::string wav = ReadFile(Path("speech.wav"));
         ASSERT_EQ(wav.size(), 44u + 2000u);
-        EXPECT_EQ(LittleEndian32(wav, 40), 2000u);
+        EXPECT_EQ(LittleEndian(wav, 40, 4), 2000u);
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include "tests/support/au_bytes.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/wav_file.h"
 
 // The whole program stopped by a signal while it speaks, and started by a parent that ignores
 // SIGCHLD. The engine is a stand-in that sends some audio, says it is ready and then waits for
@@ -27,12 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kSamples = 1000;
-
-std::uint32_t LittleEndian32(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
-    return value;
-}
 
 bool IsGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
@@ -119,8 +114,8 @@ TEST_F(InterruptedSpeech, EndsByTheSignalAfterStoppingTheEngineAndCompletingTheW
         const std::string wav = ReadFile(Wav());
         ASSERT_GE(wav.size(), 44u);
         EXPECT_EQ(wav.size(), 44u + 2 * kSamples);
-        EXPECT_EQ(LittleEndian32(wav, 4), wav.size() - 8);
-        EXPECT_EQ(LittleEndian32(wav, 40), wav.size() - 44);
+        EXPECT_EQ(LittleEndian(wav, 4, 4), wav.size() - 8);
+        EXPECT_EQ(LittleEndian(wav, 40, 4), wav.size() - 44);
     }
 }
 
@@ -151,8 +146,8 @@ TEST_F(InterruptedSpeech, EndsByTheSignalWhileWaitingForMoreText) {
         // What was spoken before the signal is kept, in a whole WAV.
         const std::string wav = ReadFile(Wav());
         ASSERT_GT(wav.size(), 44u);
-        EXPECT_EQ(LittleEndian32(wav, 4), wav.size() - 8);
-        EXPECT_EQ(LittleEndian32(wav, 40), wav.size() - 44);
+        EXPECT_EQ(LittleEndian(wav, 4, 4), wav.size() - 8);
+        EXPECT_EQ(LittleEndian(wav, 40, 4), wav.size() - 44);
         EXPECT_NE(ReadFile(pho).find("\nk 60 0 220\n"), std::string::npos) << "the spoken sentence left the phoneme file";
     }
 }

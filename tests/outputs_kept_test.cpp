@@ -16,6 +16,7 @@
 
 #include "tests/support/polish_text.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/wav_file.h"
 
 // What the user has is never destroyed and nothing that is spoken waits in a buffer: outputs
 // that are the input, files too large, a text that fails midway, a stream read as it comes,
@@ -24,18 +25,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::uint32_t LittleEndian32(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
-    return value;
-}
-
 // A WAV whose header tells the truth about what the file holds.
 void ExpectCompleteWav(const std::string& wav) {
     ASSERT_GE(wav.size(), 44u);
     EXPECT_EQ(wav.compare(0, 4, "RIFF"), 0);
-    EXPECT_EQ(LittleEndian32(wav, 40), (wav.size() - 44) / 2 * 2);
-    EXPECT_EQ(LittleEndian32(wav, 4), LittleEndian32(wav, 40) + 36);
+    EXPECT_EQ(LittleEndian(wav, 40, 4), (wav.size() - 44) / 2 * 2);
+    EXPECT_EQ(LittleEndian(wav, 4, 4), LittleEndian(wav, 40, 4) + 36);
 }
 
 class OutputsKept : public ::testing::Test {

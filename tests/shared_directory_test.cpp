@@ -12,6 +12,7 @@
 
 #include "tests/support/process_runner.h"
 #include "tests/support/program_output.h"
+#include "tests/support/wav_file.h"
 
 // The whole program in a working directory that others can write to: whatever another user or
 // another run of mowa put under the name fonik.pho, each run writes its own file whole and

@@ -12,16 +12,11 @@
 #include "mbrplay/wav_writer.h"
 #include "platform/ending_signals.h"
 #include "tests/support/test_files.h"
+#include "tests/support/wav_file.h"
 
 // The WAV writer at the size limit of the format, which here is made small: a file keeps a
 // valid header for what it holds, a stream (whose header has placeholder sizes) goes on.
 namespace {
-
-std::uint32_t LittleEndian32(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
-    return value;
-}
 
 constexpr std::uint64_t kSmallLimit = 100;  // bytes of data: 50 samples
 
@@ -41,8 +36,8 @@ TEST(WavWriterLimit, AFileIsCompletedWithWhatItHoldsAndTheErrorSaysWhy) {
     writer.Stop();
     const std::string wav = ReadFile(path);
     ASSERT_EQ(wav.size(), 44u + 80u);
-    EXPECT_EQ(LittleEndian32(wav, 40), 80u);
-    EXPECT_EQ(LittleEndian32(wav, 4), 80u + 36u);
+    EXPECT_EQ(LittleEndian(wav, 40, 4), 80u);
+    EXPECT_EQ(LittleEndian(wav, 4, 4), 80u + 36u);
 }
 
 TEST(WavWriterLimit, AStreamGoesOnPastIt) {
@@ -59,7 +54,7 @@ TEST(WavWriterLimit, AStreamGoesOnPastIt) {
     std::string stream(1024, '\0');
     const ssize_t got = read(reader.get(), stream.data(), stream.size());
     ASSERT_EQ(got, 44 + 4 * 80);
-    EXPECT_EQ(LittleEndian32(stream, 40), 0x7FFFF000u) << "a stream keeps its placeholder size";
+    EXPECT_EQ(LittleEndian(stream, 40, 4), 0x7FFFF000u) << "a stream keeps its placeholder size";
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -25,11 +23,4 @@ inline int PhonemeFileMilliseconds(const std::string& pho) {
         if (fields >> symbol >> duration) total += duration;
     }
     return total;
-}
-
-// A little-endian field of `size` bytes at `at`, as WAV headers hold them.
-inline std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, std::size_t size) {
-    std::uint32_t value = 0;
-    for (std::size_t i = size; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
-    return value;
 }

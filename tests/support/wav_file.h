@@ -26,6 +26,7 @@ struct Wav {
     double Seconds() const { return sampleRate ? static_cast<double>(samples.size()) / sampleRate : 0; }
 };
 
+// A little-endian field of `size` bytes at `at`, as WAV headers hold them.
 inline std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
     for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
