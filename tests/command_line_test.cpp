@@ -28,13 +28,8 @@ const char kTryHelp[] = "Try 'mowa --help'.\n";
 
 // A run that sees the text mode's typical world: no terminal, the C locale, no sound card.
 RunOptions Options(const TempDir& dir, std::vector<std::string> args, std::string input = "") {
-    RunOptions options;
-    options.args = std::move(args);
+    RunOptions options = OnTheNullDevice(std::move(args), dir.path());
     options.input = std::move(input);
-    options.workDir = dir.path();
-    options.set["LC_ALL"] = "C";
-    options.set["MBRPLAY_DEVICE"] = "null";
-    options.unset = {"MBRPLAY_WAV"};
     return options;
 }
 
