@@ -13,11 +13,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "tests/support/au_bytes.h"
+#include "tests/support/polling.h"
 #include "tests/support/process_runner.h"
 
 namespace {
@@ -277,11 +277,8 @@ TEST_F(CommandLineSpeech, ASentenceIsSpokenBeforeTheNextOneComes) {
         // Some seconds of speech, more than the WAV writer keeps back.
         const std::string first = u8"Litwo, ojczyzno moja, ty jesteś jak zdrowie, ile cię trzeba cenić, ten tylko się dowie, kto cię stracił.\n";
         ASSERT_EQ(write(writer.get(), first.data(), first.size()), static_cast<ssize_t>(first.size()));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while ((!fs::exists(wav) || fs::file_size(wav) < 44 + 65536) && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        ASSERT_TRUE(fs::exists(wav) && fs::file_size(wav) >= 44 + 65536) << "the first sentence waited for the second";
+        ASSERT_TRUE(Eventually([&] { return fs::exists(wav) && fs::file_size(wav) >= 44 + 65536; }))
+            << "the first sentence waited for the second";
         const std::string second = "Pies je.\n";
         ASSERT_EQ(write(writer.get(), second.data(), second.size()), static_cast<ssize_t>(second.size()));
     }

@@ -2,7 +2,6 @@
 #include <signal.h>
 #include <poll.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +19,7 @@
 
 #include "tests/support/au_bytes.h"
 #include "tests/support/polish_text.h"
+#include "tests/support/polling.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/wav_file.h"
 
@@ -29,21 +29,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void Pause() {
-    const timespec step{0, 10000000};
-    nanosleep(&step, nullptr);
-}
-
-// Polls `ready` for up to 30 s.
-bool Eventually(const std::function<bool()>& ready) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        Pause();
-    }
-    return true;
-}
 
 // A field of /proc/PID/stat after the command name: 0 is the state.
 std::string StatField(pid_t pid, int field) {

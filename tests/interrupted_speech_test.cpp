@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/au_bytes.h"
+#include "tests/support/polling.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/wav_file.h"
 
@@ -62,11 +63,7 @@ protected:
 
     // The engine's pid and process group, once it is ready.
     std::pair<pid_t, pid_t> WaitForEngine() const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!fs::exists(Ready()) && std::chrono::steady_clock::now() < deadline) {
-            const timespec step{0, 10000000};
-            nanosleep(&step, nullptr);
-        }
+        Eventually([this] { return fs::exists(Ready()); });
         std::istringstream ids(ReadFile(Ready()));
         pid_t pid = -1;
         pid_t group = -1;

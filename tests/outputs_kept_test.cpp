@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/polish_text.h"
+#include "tests/support/polling.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/wav_file.h"
 
@@ -145,12 +146,8 @@ TEST_F(OutputsKept, AReadErrorMidwayKeepsTheSpeechSoFar) {
     RunningProgram mowa(options);
     const std::string sentence = "Kot pije mleko.\n";
     ASSERT_EQ(write(server->get(), sentence.data(), sentence.size()), static_cast<ssize_t>(sentence.size()));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     // The WAV file is made at the first audio of the sentence.
-    while (!fs::exists(Path("speech.wav")) && std::chrono::steady_clock::now() < deadline) {
-        pollfd none{-1, 0, 0};
-        poll(&none, 0, 10);
-    }
+    Eventually([this] { return fs::exists(Path("speech.wav")); });
     // Closing with unread data resets the connection.
     const linger reset{1, 0};
     ASSERT_EQ(setsockopt(server->get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset), 0);

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/polling.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_files.h"
@@ -41,15 +42,6 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr std::size_t kBytesPerSecond = 16000 * 2;
-
-bool WaitFor(std::chrono::milliseconds limit, const std::function<bool()>& done) {
-    const auto deadline = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() > deadline) return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
 
 // The sound card: ALSA's file plugin over the null device writes what is played into a FIFO,
 // which a thread reads, as fast as it comes or at the pace of a sound card playing 16 kHz.
@@ -329,7 +321,7 @@ private:
             throw std::runtime_error("cannot start " + server_);
         }
         // Ready when it answers.
-        const bool ready = WaitFor(20s, [&] { return !Alive() || (fs::exists(Socket()) && Say({"-O"}).status == 0); });
+        const bool ready = Eventually([&] { return !Alive() || (fs::exists(Socket()) && Say({"-O"}).status == 0); }, 20s);
         if (!ready || !Alive()) {
             Stop();
             throw std::runtime_error("the server did not start:\n" + Logs());
@@ -350,7 +342,7 @@ private:
         if (Alive()) {
             Say({"-C"});
             kill(pid_, SIGTERM);
-            if (!WaitFor(5s, [&] { return !Alive(); })) kill(pid_, SIGKILL);
+            if (!Eventually([&] { return !Alive(); }, 5s)) kill(pid_, SIGKILL);
         }
         for (const ProcessStat& process : Processes()) {
             if (process.session == pid_) kill(process.pid, SIGKILL);
@@ -382,7 +374,7 @@ protected:
 
     // What the card played for one message, once it has played as much as `expected`.
     static std::vector<std::int16_t> Played(PrivateSpeechDispatcher& server, std::size_t expected) {
-        WaitFor(10s, [&] { return server.Card().Samples() >= expected; });
+        Eventually([&] { return server.Card().Samples() >= expected; }, 10s);
         return server.Card().Take();
     }
 
@@ -479,7 +471,7 @@ TEST_F(SpeechDispatcher, PauseAndResumeSpeakEverySentenceOnce) {
     EXPECT_EQ(client.Command("SPEAK"), "230 OK RECEIVING DATA");
     EXPECT_EQ(client.Command(text + "\r\n."), "225 OK MESSAGE QUEUED");
     ASSERT_FALSE(client.Event("701 BEGIN").empty()) << server->Logs();
-    ASSERT_TRUE(WaitFor(10s, [&] { return server->Card().Samples() > 8000; })) << server->Logs();
+    ASSERT_TRUE(Eventually([&] { return server->Card().Samples() > 8000; }, 10s)) << server->Logs();
     EXPECT_EQ(client.Command("PAUSE self"), "211 OK PAUSED");
     ASSERT_FALSE(client.Event("704 PAUSED").empty()) << client.Unclaimed() << server->Logs();
     const std::size_t paused = server->Card().Samples();
@@ -504,7 +496,7 @@ TEST_F(SpeechDispatcher, StopSilencesTheModuleAndTheNextMessageIsSpoken) {
     while (longText.size() < 2000) longText += "Raz dwa trzy cztery pięć sześć siedem osiem. ";
     EXPECT_EQ(client.Command("SPEAK"), "230 OK RECEIVING DATA");
     EXPECT_EQ(client.Command(longText + "\r\n."), "225 OK MESSAGE QUEUED");
-    ASSERT_TRUE(WaitFor(10s, [&] { return server->Card().Samples() > 8000; })) << server->Logs();
+    ASSERT_TRUE(Eventually([&] { return server->Card().Samples() > 8000; }, 10s)) << server->Logs();
     EXPECT_EQ(client.Command("STOP self"), "210 OK STOPPED");
     ASSERT_FALSE(client.Event("703 CANCELED").empty()) << server->Logs();
     const std::size_t atStop = server->Card().Samples();

@@ -5,7 +5,6 @@
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/polling.h"
 #include "tests/support/test_files.h"
 
 extern char** environ;
@@ -153,15 +153,11 @@ public:
 
     // The run's end, or nullopt when it has not ended within `limit` (it is then left running).
     std::optional<ProcessResult> WaitFor(std::chrono::milliseconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
-            siginfo_t info {};
-            if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_) {
-                return Wait();
-            }
-            const timespec step{0, 10000000};
-            nanosleep(&step, nullptr);
-        }
+        const auto ended = [this] {
+            siginfo_t info{};
+            return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+        };
+        if (pid_ > 0 && Eventually(ended, limit)) return Wait();
         return std::nullopt;
     }
 
