@@ -1,6 +1,5 @@
 #include "text/sentence_split.h"
 
-#include <unictype.h>
 #include <unistr.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 
 #include "platform/codepage.h"
 #include "reading/reading.h"
+#include "reading/tokens.h"
 
 namespace {
 
@@ -24,19 +24,18 @@ bool EndsInEllipsis(std::string_view text) {
 }
 
 // Whether the character `text` begins with is a capital letter, or nothing while the bytes of
-// a UTF-8 character are still coming. Bytes that are no UTF-8 are a code page 852 character.
+// a UTF-8 character are still coming: a lead byte with only continuation bytes after it waits
+// for as many as it announces. Bytes that are no UTF-8 are a code page 852 character.
 std::optional<bool> IsCapitalAt(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t needed = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    bool utf8 = needed != 0;
-    for (std::size_t i = 1; utf8 && i < std::min(needed, text.size()); ++i) utf8 = IsUtf8Continuation(text[i]);
-    if (utf8 && text.size() < needed) return std::nullopt;
+    const std::size_t announced = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
+    if (text.size() < announced && std::all_of(text.begin() + 1, text.end(), IsUtf8Continuation)) return std::nullopt;
     ucs4_t character = 0;
-    if (!utf8 || u8_mbtoucr(&character, reinterpret_cast<const uint8_t*>(text.data()), needed) < 0) {
+    if (u8_mbtoucr(&character, reinterpret_cast<const uint8_t*>(text.data()), text.size()) < 0) {
         const std::string cp852 = Cp852ToUtf8(text.substr(0, 1));
         u8_mbtouc(&character, reinterpret_cast<const uint8_t*>(cp852.data()), cp852.size());
     }
-    return uc_is_upper(character) || uc_is_property_titlecase(character);
+    return reading::IsCapital(character);
 }
 
 std::string_view TrimmedOf(std::string_view text, bool (*blank)(char)) {
