@@ -132,6 +132,26 @@ std::string ComposeUtf8(std::string_view utf8) {
     return std::string(reinterpret_cast<const char*>(composed.get()), length);
 }
 
+// UTF-8 as 852 bytes: a character the code page lacks is `missing`, a byte that begins no
+// well-formed character is `stray`, or, without one, the text has no 852 form.
+std::optional<std::string> ToCp852(std::string_view utf8, char missing, std::optional<char> stray) {
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    while (!utf8.empty()) {
+        char32_t character = 0;
+        const size_t length = DecodeUtf8(utf8, character);
+        if (length == 0) {
+            if (!stray) return std::nullopt;
+            bytes += *stray;
+            utf8.remove_prefix(1);
+        } else {
+            bytes += static_cast<char>(UnicodeToCp852(character).value_or(static_cast<unsigned char>(missing)));
+            utf8.remove_prefix(length);
+        }
+    }
+    return bytes;
+}
+
 // The letters that keep their diacritics: the Polish ones.
 constexpr char32_t kPolishLetters[] = {
     U'ą', U'ć', U'ę', U'ł', U'ń', U'ó', U'ś', U'ź', U'ż', U'Ą', U'Ć', U'Ę', U'Ł', U'Ń', U'Ó', U'Ś', U'Ź', U'Ż',
@@ -229,16 +249,7 @@ std::optional<unsigned char> UnicodeToCp852(char32_t character) {
 }
 
 std::optional<std::string> Utf8ToCp852(std::string_view utf8, char missing) {
-    std::string bytes;
-    bytes.reserve(utf8.size());
-    while (!utf8.empty()) {
-        char32_t character = 0;
-        const size_t length = DecodeUtf8(utf8, character);
-        if (length == 0) return std::nullopt;
-        bytes += static_cast<char>(UnicodeToCp852(character).value_or(static_cast<unsigned char>(missing)));
-        utf8.remove_prefix(length);
-    }
-    return bytes;
+    return ToCp852(utf8, missing, std::nullopt);
 }
 
 std::string Cp852ToUtf8(std::string_view bytes) {
@@ -262,24 +273,8 @@ MendedText MendTypedText(std::string_view raw) {
     return text;
 }
 
-std::string MendedTextToCp852(std::string_view utf8) {
-    if (IsAscii(utf8)) return std::string(utf8);
-    std::string bytes;
-    bytes.reserve(utf8.size());
-    while (!utf8.empty()) {
-        if (static_cast<unsigned char>(utf8.front()) < 0x80) {
-            bytes += utf8.front();
-            utf8.remove_prefix(1);
-            continue;
-        }
-        char32_t character = 0;
-        const size_t length = DecodeUtf8(utf8, character);
-        // Mended text is well-formed; a stray byte of text from elsewhere is one character 852 lacks.
-        utf8.remove_prefix(length == 0 ? 1 : length);
-        bytes += static_cast<char>(length == 0 ? ' ' : UnicodeToCp852(character).value_or(' '));
-    }
-    return bytes;
-}
+// Mended text is well-formed; a stray byte of text from elsewhere is one character 852 lacks.
+std::string MendedTextToCp852(std::string_view utf8) { return *ToCp852(utf8, ' ', ' '); }
 
 Cp852Text TypedTextToCp852(std::string_view raw) {
     MendedText mended = MendTypedText(raw);
