@@ -17,14 +17,13 @@ using polish::kZAcute;
 using polish::kZDot;
 
 // The letter classes, as bytes of the lowercased text. The vowels of IsVowelAt leave out
-// o-acute; the vowel letters are all of them. d is a plosive as b, g, k, p and t are.
+// o-acute; the vowel letters are all of them, and every other letter, with the plain s, is a
+// consonant letter. d is a plosive as b, g, k, p and t are.
 constexpr char kVoiceless[] = {'c', 'f', 'k', 'p', 's', 't', 'h', kSAcute, kCAcute, kPlainS};
 constexpr char kVoiced[] = {'b', 'd', 'g', 'z', kZDot};
 constexpr char kVowels[] = {'a', 'e', 'i', 'o', 'u', 'y', kEOgonek, kAOgonek};
 constexpr char kVowelLetters[] = {'a', 'e', 'i', 'o', 'u', 'y', kEOgonek, kAOgonek, kOAcute};
 constexpr char kPlosives[] = {'b', 'd', 'g', 'k', 'p', 't'};
-constexpr char kConsonantLetters[] = {'b', 'c', 'd', 'f', 'g', 'h', 'j', 'k', 'l', 'm', 'n', 'p', 'q', 'r', 's', 't',
-                                      'v', 'w', 'x', 'z', kCAcute, kLStroke, kNAcute, kSAcute, kZAcute, kZDot, kPlainS};
 
 enum class SpaceRule { kLookThroughOne, kNoLookThrough };
 
@@ -78,5 +77,7 @@ int CSentence::IsPlosiveAt(int index) const {
 }
 
 int CSentence::IsConsonantLetterAt(int index) const {
-    return ClassAt(m_text, index, Letters(kConsonantLetters), SpaceRule::kNoLookThrough);
+    if (index < 0 || index >= m_text.GetLength()) return -1;
+    const char byte = static_cast<char>(m_text[index]);
+    return byte == kPlainS || (polish::IsLetter(byte) && !InClass(Letters(kVowelLetters), byte)) ? 1 : 0;
 }

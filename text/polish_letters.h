@@ -21,11 +21,16 @@ constexpr char kZDot = '\xBE';
 // foreign letters are replaced: every byte that is not a letter is a space by then.
 constexpr char kPlainS = '\x01';
 
-constexpr std::string_view kLettersWithDiacritics{"\xB9\x86\xA9\x88\xE4\xA2\x98\xAB\xBE"};
+constexpr char kLettersWithDiacritics[] = {kAOgonek, kCAcute, kEOgonek, kLStroke, kNAcute,
+                                           kOAcute, kSAcute, kZAcute, kZDot};
 
 // a-z and the Polish letters: the bytes of the lowercased text that are letters.
 constexpr bool IsLetter(char byte) {
-    return (byte >= 'a' && byte <= 'z') || kLettersWithDiacritics.find(byte) != std::string_view::npos;
+    const std::string_view diacritics(kLettersWithDiacritics, sizeof kLettersWithDiacritics);
+    return (byte >= 'a' && byte <= 'z') || diacritics.find(byte) != std::string_view::npos;
 }
+
+// The space and the marks the voice pauses at (. , ? !): each ends a word.
+constexpr bool IsWordEdge(char byte) { return std::string_view(" .,?!").find(byte) != std::string_view::npos; }
 
 }  // namespace polish

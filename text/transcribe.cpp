@@ -115,5 +115,5 @@ bool CSentence::IsAnyCharAt(int index, std::initializer_list<char> letters) cons
 bool CSentence::IsTextEndAt(int index) const { return index == m_text.GetLength(); }
 
 bool CSentence::IsWordEdgeAt(int index) const {
-    return index < 0 || index >= m_text.GetLength() || IsAnyCharAt(index, {' ', '.', ',', '?', '!'});
+    return index < 0 || index >= m_text.GetLength() || polish::IsWordEdge(static_cast<char>(m_text[index]));
 }

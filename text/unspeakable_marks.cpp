@@ -5,7 +5,6 @@ namespace {
 
 constexpr std::string_view kPauses{":;()"};
 constexpr std::string_view kPausingMarks{".,?!"};
-constexpr std::string_view kSpokenMarks{" .,?!"};
 
 bool IsSpaceOrEdge(const CString& text, int index) {
     return index < 0 || index >= text.GetLength() || text[index] == ' ';
@@ -33,7 +32,7 @@ void CSentence::ReplaceUnspeakableMarks() {
     for (int i = 0; i < m_text.GetLength(); ++i) {
         const char byte = static_cast<char>(m_text[i]);
         const bool lonelyDash = byte == '-' && IsSpaceOrEdge(m_text, i - 1) && IsSpaceOrEdge(m_text, i + 1);
-        if (polish::IsLetter(byte) || kSpokenMarks.find(byte) != std::string_view::npos) {
+        if (polish::IsLetter(byte) || polish::IsWordEdge(byte)) {
             spoken += byte;
         } else if ((lonelyDash || kPauses.find(byte) != std::string_view::npos) && !SpokenMarkFollows(m_text, i)) {
             spoken += ',';

@@ -4,6 +4,7 @@
 
 #include "phones/phone_set.h"
 #include "phones/trans.h"
+#include "text/polish_letters.h"
 #include "text/sentence.h"
 
 namespace {
@@ -26,8 +27,6 @@ struct Phone {
     }
 };
 
-bool IsEdgeByte(unsigned char byte) { return FactsOf(CString(static_cast<char>(byte))).mark != Mark::kNone; }
-
 // The text and the list part their words at the same spaces and marks, which no stage before
 // this one drops or adds, so the n-th word of the text is the n-th of the list.
 std::vector<Phone> PhonesOf(CTransList& list, const CString& text) {
@@ -35,7 +34,7 @@ std::vector<Phone> PhonesOf(CTransList& list, const CString& text) {
     int wordLength = 0;
     bool wOrZ = false;
     for (int i = 0; i <= text.GetLength(); ++i) {
-        if (i == text.GetLength() || IsEdgeByte(text[i])) {
+        if (i == text.GetLength() || polish::IsWordEdge(static_cast<char>(text[i]))) {
             oneLetterWOrZ.push_back(wordLength == 1 && wOrZ);
             wordLength = 0;
         } else {
