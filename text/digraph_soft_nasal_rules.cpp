@@ -88,8 +88,9 @@ Outcome CSentence::RuleI(int i) const {
 }
 
 // Before a stop or an affricate the vowel and its nasal consonant share one symbol, split later;
-// ch is a fricative, so the vowel is nasal before it. At a word's end the e-ogonek is said as a plain e (się, chwilę). Where no row holds (a vowel,
-// a fricative, m, n, r, j, ...) the vowel stays nasal.
+// ch is a fricative, so the vowel is nasal before it. At a word's end the e-ogonek is said as a
+// plain e (się, chwilę). Where no row holds (a vowel, a fricative, m, n, r, j, ...) the vowel
+// stays nasal.
 Outcome CSentence::RuleEOgonek(int i) const {
     if (IsWordEdgeAt(i + 1)) return Becomes("e");
     if (IsAnyCharAt(i + 1, {'p', 'b'})) return Becomes("em");
@@ -106,9 +107,8 @@ Outcome CSentence::RuleEOgonek(int i) const {
     return Becomes("e~");
 }
 
-// As the e-ogonek rule, but nasal at a word's end.
+// As the e-ogonek rule, but at a word's end no row holds, so the vowel stays nasal.
 Outcome CSentence::RuleAOgonek(int i) const {
-    if (IsAnyCharAt(i + 1, {'.', '?', '!'}) || IsTextEndAt(i + 1)) return Becomes("o~");
     if (IsAnyCharAt(i + 1, {'p', 'b'})) return Becomes("om");
     if (IsAnyCharAt(i + 1, {'k', 'g'})) return Becomes("oN");
     if (IsAnyCharAt(i + 1, {'l', kLStroke})) return Becomes("o");

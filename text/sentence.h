@@ -76,7 +76,6 @@ private:
     bool DevoicingContextAt(int index) const;
     bool VoicingContextAt(int index, int letterIndex) const;
     bool IsAnyCharAt(int index, std::initializer_list<char> letters) const;
-    bool IsTextEndAt(int index) const;
     // A space, one of . , ? ! or the text's start or end.
     bool IsWordEdgeAt(int index) const;
 

@@ -112,8 +112,6 @@ bool CSentence::IsAnyCharAt(int index, std::initializer_list<char> letters) cons
     return false;
 }
 
-bool CSentence::IsTextEndAt(int index) const { return index == m_text.GetLength(); }
-
 bool CSentence::IsWordEdgeAt(int index) const {
     return index < 0 || index >= m_text.GetLength() || polish::IsWordEdge(static_cast<char>(m_text[index]));
 }
