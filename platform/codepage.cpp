@@ -123,15 +123,6 @@ struct FreeDeleter {
     void operator()(uint8_t* units) const { std::free(units); }
 };
 
-// The NFC form of well-formed UTF-8.
-std::string ComposeUtf8(std::string_view utf8) {
-    size_t length = 0;
-    const std::unique_ptr<uint8_t, FreeDeleter> composed(
-        u8_normalize(UNINORM_NFC, Units(utf8), utf8.size(), nullptr, &length));
-    if (!composed) throw std::bad_alloc();  // the only failure left once the text is well-formed
-    return std::string(reinterpret_cast<const char*>(composed.get()), length);
-}
-
 // UTF-8 as 852 bytes: a character the code page lacks is `missing`, a byte that begins no
 // well-formed character is `stray`, or, without one, the text has no 852 form.
 std::optional<std::string> ToCp852(std::string_view utf8, char missing, std::optional<char> stray) {
@@ -250,6 +241,20 @@ std::optional<unsigned char> UnicodeToCp852(char32_t character) {
 
 std::optional<std::string> Utf8ToCp852(std::string_view utf8, char missing) {
     return ToCp852(utf8, missing, std::nullopt);
+}
+
+std::string UnicodeToUtf8(char32_t character) {
+    std::string utf8;
+    AppendUtf8(utf8, character);
+    return utf8;
+}
+
+std::string ComposeUtf8(std::string_view utf8) {
+    size_t length = 0;
+    const std::unique_ptr<uint8_t, FreeDeleter> composed(
+        u8_normalize(UNINORM_NFC, Units(utf8), utf8.size(), nullptr, &length));
+    if (!composed) throw std::bad_alloc();  // ill-formed bytes are U+FFFD to it: memory is all it can lack
+    return std::string(reinterpret_cast<const char*>(composed.get()), length);
 }
 
 std::string Cp852ToUtf8(std::string_view bytes) {

@@ -21,6 +21,13 @@ std::optional<std::string> Utf8ToCp852(std::string_view utf8, char missing);
 // Encodes 852 bytes as UTF-8.
 std::string Cp852ToUtf8(std::string_view bytes);
 
+// The UTF-8 of a Unicode character; a surrogate or a value past U+10FFFF is U+FFFD's.
+std::string UnicodeToUtf8(char32_t character);
+
+// UTF-8 composed to NFC, so that a letter typed as a base and combining marks is the one letter;
+// bytes that are no UTF-8 become U+FFFD. Throws std::bad_alloc when memory runs out.
+std::string ComposeUtf8(std::string_view utf8);
+
 // Whether every byte is below 128, which both encodings spell alike.
 bool IsAscii(std::string_view text);
 

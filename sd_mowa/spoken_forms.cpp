@@ -2,15 +2,13 @@
 
 #include <unicase.h>
 #include <unictype.h>
-#include <uninorm.h>
 #include <unistr.h>
 
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/codepage.h"
 #include "reading/names.h"
 #include "reading/table_rows.h"
 #include "sd_mowa/tables.h"
@@ -23,12 +21,6 @@ constexpr std::string_view kKeypadPrefix = "kp-";
 // The marks that shape the speech, kept after their names so that the pause and the melody stay.
 constexpr std::u32string_view kShapingMarks = U".,?!:;()";
 
-std::string Utf8(char32_t character) {
-    std::uint8_t bytes[6];
-    const int length = u8_uctomb(bytes, character, sizeof bytes);
-    return length > 0 ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)) : std::string();
-}
-
 // The characters of `text`; a byte that is not UTF-8 is left out.
 std::u32string Characters(std::string_view text) {
     std::u32string characters;
@@ -40,16 +32,6 @@ std::u32string Characters(std::string_view text) {
         at += static_cast<std::size_t>(length > 0 ? length : 1);
     }
     return characters;
-}
-
-// `text` composed (NFC), so that a letter typed as a base and an accent is one character.
-std::string Composed(std::string_view text) {
-    std::size_t length = 0;
-    std::unique_ptr<std::uint8_t, decltype(&std::free)> composed(
-        u8_normalize(UNINORM_NFC, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), nullptr, &length),
-        &std::free);
-    if (!composed) return std::string(text);
-    return std::string(reinterpret_cast<const char*>(composed.get()), length);
 }
 
 using Names = std::unordered_map<std::string_view, std::string_view>;
@@ -117,7 +99,7 @@ void AddKeyPart(std::vector<SpokenText>& spoken, std::string_view part, CapitalL
         AddKeyPart(spoken, part.substr(kKeypadPrefix.size()), capitals);
         return Add(spoken, *KeyName(kKeypadPrefix));
     }
-    const std::u32string characters = Characters(Composed(part));
+    const std::u32string characters = Characters(ComposeUtf8(part));
     if (characters.size() == 1 && AddCharacter(spoken, characters[0], capitals)) return;
     Add(spoken, part);
 }
@@ -165,7 +147,7 @@ std::vector<SpokenText> KeySpoken(std::string_view key, CapitalLetters capitals)
 std::vector<SpokenText> Spelled(std::string_view text, CapitalLetters capitals) {
     std::vector<SpokenText> spoken;
     bool wordEnded = false;
-    for (const char32_t character : Characters(Composed(text))) {
+    for (const char32_t character : Characters(ComposeUtf8(text))) {
         if (uc_is_space(character) || uc_is_cntrl(character)) {
             wordEnded = !spoken.empty();
             continue;
@@ -173,7 +155,7 @@ std::vector<SpokenText> Spelled(std::string_view text, CapitalLetters capitals) 
         // The comma parts words: the front end pauses there.
         if (wordEnded) spoken.back().text += ',';
         wordEnded = false;
-        if (!AddCharacter(spoken, character, capitals)) Add(spoken, Utf8(character));
+        if (!AddCharacter(spoken, character, capitals)) Add(spoken, UnicodeToUtf8(character));
     }
     return spoken;
 }
@@ -185,12 +167,12 @@ std::string WithPunctuationNamed(std::string_view text, const SpeechSettings& se
     for (const char32_t character : Characters(text)) {
         const std::optional<std::string_view> name = reading::SymbolName(character);
         if (!name || uc_is_space(character) || !Spoken(character, settings)) {
-            named += Utf8(character);
+            named += UnicodeToUtf8(character);
             continue;
         }
         named += ' ';
         named += *name;
-        named += kShapingMarks.find(character) != std::u32string_view::npos ? Utf8(character) : std::string(" ");
+        named += kShapingMarks.find(character) != std::u32string_view::npos ? UnicodeToUtf8(character) : std::string(" ");
     }
     return named;
 }

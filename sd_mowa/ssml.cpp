@@ -1,12 +1,12 @@
 #include "sd_mowa/ssml.h"
 
-#include <unistr.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
 #include <utility>
+
+#include "platform/codepage.h"
 
 namespace {
 
@@ -33,12 +33,6 @@ constexpr NamedEntity kEntities[] = {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"q
 constexpr std::size_t kLongestEntity = 12;
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-void AppendUtf8(char32_t code, std::string& out) {
-    std::uint8_t bytes[6];
-    const int length = u8_uctomb(bytes, code, sizeof bytes);
-    if (length > 0) out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
-}
 
 // The character of "#123" or "#x7B", when it is one XML allows.
 std::optional<char32_t> NumericEntity(std::string_view body) {
@@ -74,7 +68,7 @@ std::string Decoded(std::string_view text) {
         if (named != std::end(kEntities)) {
             out += named->character;
         } else if (const std::optional<char32_t> code = NumericEntity(body)) {
-            AppendUtf8(*code, out);
+            out += UnicodeToUtf8(*code);
         } else {
             out += ' ';
         }
