@@ -17,7 +17,7 @@ std::size_t RoomAhead(std::uint64_t queued, const Pacing& pacing, std::uint32_t 
 
 }  // namespace
 
-ServerAudio::ServerAudio(const ToServer& server, std::uint32_t sampleRate) : server_(server), sampleRate_(sampleRate) {}
+ServerAudio::ServerAudio(ToServer& server, std::uint32_t sampleRate) : server_(server), sampleRate_(sampleRate) {}
 
 std::uint64_t ServerAudio::Heard(Clock::time_point now) const {
     const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(now - playingSince_).count();

@@ -47,7 +47,7 @@ class ServerAudio final : public AudioOut {
 public:
     static constexpr Pacing kPacing{std::chrono::milliseconds(1000), std::chrono::milliseconds(100)};
 
-    ServerAudio(const ToServer& server, std::uint32_t sampleRate);
+    ServerAudio(ToServer& server, std::uint32_t sampleRate);
 
     std::size_t Room(Clock::time_point now) override;
     std::size_t Write(const std::int16_t* samples, std::size_t count, Clock::time_point now) override;
@@ -57,7 +57,7 @@ public:
 private:
     std::uint64_t Heard(Clock::time_point now) const;
 
-    const ToServer& server_;
+    ToServer& server_;
     std::uint32_t sampleRate_;
     std::uint64_t given_ = 0;
     // From when and which sample the playing goes on without a gap.

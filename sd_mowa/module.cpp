@@ -277,10 +277,11 @@ void Module::Advance() {
     Produce();
     const Clock::time_point now = Clock::now();
     // The audio up to the pause's mark, the mark and the pause reach the server together.
-    if (Rushing()) server_.Hold();
+    const bool rushing = Rushing();
+    if (rushing) server_.Hold();
     GiveOut(now);
     Report(now);
-    server_.Release();
+    if (rushing) server_.Release();
     if (!message_ && out_ && !serverAudio_ && now - outIdleSince_ > kDeviceIdleLimit) out_.reset();
 }
 
@@ -339,23 +340,23 @@ void Module::Report(Clock::time_point now) {
         out_.reset();
         return EndMessage("703 STOP");
     }
+    const std::vector<std::string> marks = message_->MarksReached(played);
+    const bool ended = message_->AllGiven(pieceOfMessage_) && played >= message_->Given();
+    if (marks.empty() && !ended) return;
+    Begin();
     // The marks and the end that follows them go out in one write: the server pauses at a
     // mark only when the pause is with it before its playing reaches the mark.
-    std::string events;
-    for (const std::string& mark : message_->MarksReached(played)) events += Reply(700, {mark}, "INDEX MARK");
-    if (!events.empty()) Begin();
-    if (message_->AllGiven(pieceOfMessage_) && played >= message_->Given()) {
-        EndMessage(message_->Pausing() ? "704 PAUSE" : "702 END", events);
-    } else if (!events.empty()) {
-        server_.Send(events);
-    }
+    server_.Hold();
+    for (const std::string& mark : marks) server_.Send(Reply(700, {mark}, "INDEX MARK"));
+    if (ended) EndMessage(message_->Pausing() ? "704 PAUSE" : "702 END");
+    server_.Release();
 }
 
-void Module::EndMessage(const char* event, const std::string& before) {
+void Module::EndMessage(const char* event) {
     // Silenced first: a stopped message is not heard while the server is slow to take the event.
     if (out_) out_->Drop();
     Begin();
-    server_.Send(before + event + "\n");
+    server_.Send(std::string(event) + "\n");
     outIdleSince_ = Clock::now();
     message_.reset();
     pieceOfMessage_ = false;

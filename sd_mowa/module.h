@@ -52,9 +52,8 @@ private:
     void Produce();
     void GiveOut(Clock::time_point now);
     void Report(Clock::time_point now);
-    // Silences what has not played, sends `event` (after `before`, in one write) and forgets the
-    // message.
-    void EndMessage(const char* event, const std::string& before = {});
+    // Silences what has not played, sends `event` and forgets the message.
+    void EndMessage(const char* event);
     void Begin();
     bool EnsureEngine();
     void EngineFailed(const std::string& reason);

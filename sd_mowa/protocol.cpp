@@ -79,16 +79,16 @@ std::string AudioEvent(const std::int16_t* samples, std::size_t count, std::uint
     return event;
 }
 
-void ToServer::Send(std::string_view text) const {
-    if (held_) {
+void ToServer::Send(std::string_view text) {
+    if (holds_ > 0) {
         heldText_.append(text);
         return;
     }
     WriteWhenReady(STDOUT_FILENO, text.data(), text.size(), signals_);
 }
 
-void ToServer::Release() const {
-    held_ = false;
+void ToServer::Release() {
+    if (--holds_ > 0) return;
     std::string text;
     text.swap(heldText_);
     Send(text);

@@ -47,13 +47,14 @@ std::string AudioEvent(const std::int16_t* samples, std::size_t count, std::uint
 class ToServer {
 public:
     explicit ToServer(const EndingSignals& signals) : signals_(signals) {}
-    void Send(std::string_view text) const;
-    // Between Hold and Release, what is sent goes out at Release, in one write.
-    void Hold() const { held_ = true; }
-    void Release() const;
+    void Send(std::string_view text);
+    // Between Hold and its Release, what is sent is kept, and goes out in one write at the
+    // Release of the outermost Hold.
+    void Hold() { ++holds_; }
+    void Release();
 
 private:
     const EndingSignals& signals_;
-    mutable bool held_ = false;
-    mutable std::string heldText_;
+    unsigned holds_ = 0;
+    std::string heldText_;
 };
