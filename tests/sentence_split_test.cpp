@@ -80,6 +80,7 @@ TEST(SentenceSplitter, KnowsAbbreviationsOrdinalsAndInitials) {
         {"not a lone full stop", "Mam itd.. Potem? Tak.", {"Mam itd..", "Potem?", "Tak."}},
         {"an ordinary word", "Kot pije. mleko.", {"Kot pije.", "mleko."}},
         {"the typographic ellipsis", "No\u2026 dobrze. Tak\u2026", {"No\u2026", "dobrze.", "Tak\u2026"}},
+        {"a broken byte and a space after it", "Jest itd. \xFC np. ala.", {"Jest itd.", "\xFC np. ala."}},
     };
     for (const SplitCase& c : cases) {
         EXPECT_EQ(Split(c.text), c.sentences) << c.name;

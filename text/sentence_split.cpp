@@ -38,6 +38,13 @@ std::optional<bool> IsCapitalAt(std::string_view text) {
     return reading::IsCapital(character);
 }
 
+// Where the last word of `text` begins: after its last white space (line ends are spaces by
+// then).
+std::size_t LastWordStart(std::string_view text) {
+    const std::size_t space = text.find_last_of(" \t\v\f\r");
+    return space == std::string_view::npos ? 0 : space + 1;
+}
+
 std::string_view TrimmedOf(std::string_view text, bool (*blank)(char)) {
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
     while (!text.empty() && blank(text.back())) text.remove_suffix(1);
@@ -108,7 +115,8 @@ void SentenceSplitter::Decide(std::vector<std::string>& done) {
     pending_.resize(cut_);
     End(done);
     pending_ = std::move(rest);
-    wordStart_ = 0;
+    // White space may have come while the first character's bytes were still coming.
+    wordStart_ = LastWordStart(pending_);
 }
 
 void SentenceSplitter::End(std::vector<std::string>& done) {
@@ -135,8 +143,7 @@ void SentenceSplitter::EndOverlong(std::vector<std::string>& done) {
     pending_ = TrimmedOf(rest, IsWhiteSpace);
     afterMark_ = afterMark;
     marksStart_ = pending_.size() - std::min(marks, pending_.size());
-    const std::size_t space = pending_.find_last_of(" \t\v\f\r");
-    wordStart_ = space == std::string::npos ? 0 : space + 1;
+    wordStart_ = LastWordStart(pending_);
 }
 
 std::vector<std::string> CutAtSpaces(std::string_view sentence, std::size_t limit) {
