@@ -41,20 +41,49 @@ bool IsWarning(std::string_view line) {
 
 std::string AsOperand(const std::string& path) { return path.compare(0, 1, "-") == 0 ? "./" + path : path; }
 
-void AddRatio(std::vector<std::string>& arguments, const char* option, double ratio) {
-    if (ratio == 1.0) return;
+std::string RatioText(double ratio) {
     char text[32];
     const std::to_chars_result written = std::to_chars(text, text + sizeof text, ratio, std::chars_format::general, 6);
-    arguments.push_back(option);
-    arguments.emplace_back(text, written.ptr);
+    return std::string(text, written.ptr);
+}
+
+std::vector<std::string> SpeakingArguments(const std::string& voicePath, double timeRatio, double frequencyRatio,
+                                           double volumeRatio) {
+    std::vector<std::string> arguments = {"mbrola", "-e"};
+    const auto addRatio = [&arguments](const char* option, double ratio) {
+        if (ratio == 1.0) return;
+        arguments.push_back(option);
+        arguments.push_back(RatioText(ratio));
+    };
+    addRatio("-t", timeRatio);
+    addRatio("-f", frequencyRatio);
+    if (volumeRatio != 0.0) addRatio("-v", volumeRatio);
+    arguments.push_back(AsOperand(voicePath));
+    arguments.push_back("-");
+    arguments.push_back("-.au");
+    return arguments;
+}
+
+void SetNonBlocking(int fd, const char* failure) {
+    if (fcntl(fd, F_SETFL, O_NONBLOCK) != 0) throw std::system_error(errno, std::generic_category(), failure);
+}
+
+ChildProcess SpawnEngine(const std::string& enginePath, const std::vector<std::string>& arguments, UniqueFd input,
+                        Pipe& audio, Pipe& messages) {
+    try {
+        ChildProcess engine = ChildProcess::Spawn(enginePath, arguments, input.Get(), audio.writeEnd.Get(), messages.writeEnd.Get());
+        audio.writeEnd.Reset();
+        messages.writeEnd.Reset();
+        return engine;
+    } catch (const std::system_error& error) {
+        throw PlayerError(ErrorText("cannot start the speech engine ").AddName(enginePath).Add(": " + error.code().message()));
+    }
 }
 
 Pipe MakeAudioPipe() {
     Pipe audio = MakePipe();
     (void)fcntl(audio.readEnd.Get(), F_SETPIPE_SZ, kAudioPipeBytes);
-    if (fcntl(audio.readEnd.Get(), F_SETFL, O_NONBLOCK) != 0) {
-        throw std::system_error(errno, std::generic_category(), "cannot set up the engine's audio");
-    }
+    SetNonBlocking(audio.readEnd.Get(), "cannot set up the engine's audio");
     return audio;
 }
 
@@ -100,6 +129,30 @@ std::string DescribeEnd(int status) {
         return "killed by signal " + std::to_string(signalNumber) + (name ? std::string(", ") + name : std::string());
     }
     return "wait status " + std::to_string(status);
+}
+
+ErrorText EngineName(const std::string& enginePath) { return ErrorText("the speech engine ").AddName(enginePath); }
+
+ErrorText EngineFailure(const std::string& enginePath, const std::string& voicePath, const AuStreamDecoder& decoder,
+                        const ErrorText& afterAudio, int status, std::string_view messages) {
+    ErrorText text = EngineName(enginePath);
+    if (decoder.BytesSeen() == 0) {
+        text.Add(" could not load the voice \"").AddName(voicePath).Add("\"");
+    } else {
+        text.Add(afterAudio);
+    }
+    return text.Add(" (" + DescribeEnd(status) + ")").Add(QuotedReason(messages));
+}
+
+void DecodeAudio(AuStreamDecoder& decoder, const std::uint8_t* bytes, std::size_t size, std::vector<std::int16_t>& samples,
+                 bool silent, const std::string& enginePath) {
+    const std::size_t start = samples.size();
+    try {
+        decoder.Feed(bytes, size, samples);
+    } catch (const std::runtime_error& error) {
+        throw PlayerError(EngineName(enginePath).Add(" gave unusable audio: " + std::string(error.what())));
+    }
+    if (silent) std::fill(samples.begin() + static_cast<std::ptrdiff_t>(start), samples.end(), std::int16_t{0});
 }
 
 }  // namespace mbrplay

@@ -2,14 +2,17 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "mbrplay/au_stream.h"
 #include "mbrplay/error_text.h"
 #include "mbrplay/posix_handles.h"
 
-// What every run of the engine shares: its command line, its pipes and its messages.
+// What every run of the engine shares: its command line, its start, its pipes, its audio and
+// its messages.
 
 namespace mbrplay {
 
@@ -19,9 +22,26 @@ inline constexpr std::chrono::milliseconds kEngineGrace{500};
 // Keeps a file name that starts with "-" from being read as an engine option.
 std::string AsOperand(const std::string& path);
 
-// Adds `option` and the ratio to the engine's arguments; the voice as it is (1) needs none.
-// The number is written the same in every locale.
-void AddRatio(std::vector<std::string>& arguments, const char* option, double ratio);
+// A ratio as the engine reads it (an option's value, a ";; T=" command), written the same in
+// every locale.
+std::string RatioText(double ratio);
+
+// The arguments (argv[0] first) of an engine that speaks phoneme text from its standard input
+// as .au audio on its standard output, with unknown diphones made silence:
+// `mbrola -e [-t TIME] [-f FREQUENCY] [-v VOLUME] VOICE - -.au`. A ratio of 1, the voice as it
+// is, needs no option. A volume of 0 is left out too, as the engine refuses it: the caller
+// makes the silence (DecodeAudio).
+std::vector<std::string> SpeakingArguments(const std::string& voicePath, double timeRatio, double frequencyRatio,
+                                           double volumeRatio);
+
+// Sets O_NONBLOCK on `fd`; throws std::system_error saying `failure` when the system refuses.
+void SetNonBlocking(int fd, const char* failure);
+
+// Starts the engine on `input`, the write ends of `audio` and `messages` as its standard output
+// and error; they are closed here after, as only the engine may hold them, or its end would
+// never be seen. Throws PlayerError when the engine cannot be started.
+ChildProcess SpawnEngine(const std::string& enginePath, const std::vector<std::string>& arguments, UniqueFd input,
+                        Pipe& audio, Pipe& messages);
 
 // The engine's audio pipe: large where the system allows it (the default size still works,
 // only in smaller pieces), and read without blocking so that it can be emptied in one turn.
@@ -51,5 +71,19 @@ ErrorText QuotedReason(std::string_view messages);
 
 // How a process ended, from its wait status: "exit status 1", "killed by signal 9, Killed".
 std::string DescribeEnd(int status);
+
+// "the speech engine "PATH"", the start of the engine's failures.
+ErrorText EngineName(const std::string& enginePath);
+
+// The failure of an engine that ended with `status`, with its reason from `messages`. It loads
+// the voice before it writes anything: an end before its first byte of audio is the voice's,
+// one after it is said by `afterAudio` (" failed on ...").
+ErrorText EngineFailure(const std::string& enginePath, const std::string& voicePath, const AuStreamDecoder& decoder,
+                        const ErrorText& afterAudio, int status, std::string_view messages);
+
+// Appends the samples that the engine's `bytes` complete to `samples`, as silence when
+// `silent`. Throws PlayerError when the audio is unusable.
+void DecodeAudio(AuStreamDecoder& decoder, const std::uint8_t* bytes, std::size_t size, std::vector<std::int16_t>& samples,
+                 bool silent, const std::string& enginePath);
 
 }  // namespace mbrplay

@@ -1,6 +1,5 @@
 #include "mbrplay/engine_session.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,23 +130,12 @@ private:
         UniqueFd input;
         if (Feeding()) {
             // Writes must never block: the engine may be waiting for us to read its audio.
-            if (fcntl(phonemes_.writeEnd.Get(), F_SETFL, O_NONBLOCK) != 0) {
-                throw std::system_error(errno, std::generic_category(), "cannot set up the engine's input");
-            }
+            SetNonBlocking(phonemes_.writeEnd.Get(), "cannot set up the engine's input");
             input = std::move(phonemes_.readEnd);
         } else {
             input = OpenDevNull();
         }
-        try {
-            ChildProcess engine = ChildProcess::Spawn(run_.enginePath, run_.arguments, input.Get(),
-                                                      audio_.writeEnd.Get(), messages_.writeEnd.Get());
-            // Only the engine may hold these, or its end would never be seen.
-            audio_.writeEnd.Reset();
-            messages_.writeEnd.Reset();
-            return engine;
-        } catch (const std::system_error& error) {
-            throw PlayerError(ErrorText("cannot start the speech engine ").AddName(run_.enginePath).Add(": " + error.code().message()));
-        }
+        return SpawnEngine(run_.enginePath, run_.arguments, std::move(input), audio_, messages_);
     }
 
     void StopWatching(Stream stream, UniqueFd& fd) {
@@ -207,11 +195,7 @@ private:
                 }
                 throw std::system_error(errno, std::generic_category(), "cannot read the speech engine's audio");
             }
-            try {
-                decoder_.Feed(buffer_.data(), static_cast<std::size_t>(got), samples_);
-            } catch (const std::runtime_error& error) {
-                throw PlayerError(Engine().Add(" gave unusable audio: " + std::string(error.what())));
-            }
+            DecodeAudio(decoder_, buffer_.data(), static_cast<std::size_t>(got), samples_, run_.silent, run_.enginePath);
             taken += static_cast<std::size_t>(got);
             PassOnSamples();
         }
@@ -223,7 +207,6 @@ private:
         // Opened at the first samples, not at the header: an engine that fails on its input
         // writes the header first, and its failure is the one to report.
         if (!sink_) sink_ = OpenSink(decoder_.SampleRate(), run_.destination, signals_);
-        if (run_.silent) std::fill(samples_.begin(), samples_.end(), std::int16_t{0});
         const std::size_t slice = std::max<std::size_t>(decoder_.SampleRate() / kSinkSlicesPerSecond, 1);
         for (std::size_t at = 0; at < samples_.size(); at += slice) {
             sink_->Write(samples_.data() + at, std::min(slice, samples_.size() - at));
@@ -252,25 +235,16 @@ private:
         engineMessages_.Append(std::string_view(reinterpret_cast<const char*>(buffer_.data()), static_cast<std::size_t>(got)));
     }
 
-    ErrorText Engine() const { return ErrorText("the speech engine ").AddName(run_.enginePath); }
-
-    // The engine loads the voice before it writes anything: a failure before the first byte of
-    // audio is the voice's, one after it the input's.
     void CheckEngineEnd(int status) const {
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            ErrorText text = Engine();
-            if (decoder_.BytesSeen() == 0) {
-                text.Add(" could not load the voice \"").AddName(run_.voicePath).Add("\"");
-            } else {
-                text.Add(" failed on ").AddName(run_.inputDescription);
-            }
-            text.Add(" (" + DescribeEnd(status) + ")").Add(QuotedReason(engineMessages_.Text()));
-            throw PlayerError(text);
+            throw PlayerError(EngineFailure(run_.enginePath, run_.voicePath, decoder_,
+                                            ErrorText(" failed on ").AddName(run_.inputDescription), status,
+                                            engineMessages_.Text()));
         }
         try {
             decoder_.CheckEnded();
         } catch (const std::runtime_error& error) {
-            throw PlayerError(Engine().Add(" gave no audio: " + std::string(error.what())));
+            throw PlayerError(EngineName(run_.enginePath).Add(" gave no audio: " + std::string(error.what())));
         }
     }
 
@@ -300,9 +274,6 @@ private:
                                        {-1, POLLIN, 0}}};  // the source's text, while it waits
 };
 
-// Speaks `run`. A signal that would end the program stops the speech. With the caller's
-// signals, Interrupted then reaches the caller; with none, the signal arrives as it came once
-// everything is released, and the call fails if the process lives on.
 }  // namespace
 
 void SpeakUnlessSignalled(const EngineRun& run, const EndingSignals* callerSignals) {
@@ -320,6 +291,5 @@ void SpeakUnlessSignalled(const EngineRun& run, const EndingSignals* callerSigna
         throw PlayerError("the speech was cut short by signal " + std::to_string(caught) + ", " + strsignal(caught));
     }
 }
-
 
 }  // namespace mbrplay

@@ -84,15 +84,8 @@ public:
         if (voicePath_.empty()) throw PlayerError("no voice is loaded; call MBR_SetDatabase first");
         EngineRun run;
         run.enginePath = enginePath_;
-        run.arguments = {"mbrola", "-e"};
-        AddRatio(run.arguments, "-t", settings.timeRatio);
-        AddRatio(run.arguments, "-f", settings.frequencyRatio);
-        // The engine refuses a volume of 0, so silence is made here.
+        run.arguments = SpeakingArguments(voicePath_, settings.timeRatio, settings.frequencyRatio, settings.volumeRatio);
         run.silent = settings.volumeRatio == 0.0;
-        if (!run.silent) AddRatio(run.arguments, "-v", settings.volumeRatio);
-        run.arguments.push_back(AsOperand(voicePath_));
-        run.arguments.push_back("-");
-        run.arguments.push_back("-.au");
         FlushedPieces pieces(source);
         run.phonemes = &pieces;
         run.voicePath = voicePath_;

@@ -1,13 +1,12 @@
 #include "mbrplay/warm_engine.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace mbrplay {
 
@@ -18,34 +17,13 @@ namespace {
 constexpr std::string_view kProbePrefix = "QQ";
 
 ChildProcess StartEngine(const VoiceAndEngine& voice, double volumeRatio, Pipe& input, Pipe& audio, Pipe& messages) {
-    std::vector<std::string> arguments = {"mbrola", "-e"};
-    if (volumeRatio != 0.0) AddRatio(arguments, "-v", volumeRatio);
-    arguments.push_back(AsOperand(voice.voicePath));
-    arguments.push_back("-");
-    arguments.push_back("-.au");
-    for (const int fd : {input.writeEnd.Get(), messages.readEnd.Get()}) {
-        if (fcntl(fd, F_SETFL, O_NONBLOCK) != 0) {
-            throw std::system_error(errno, std::generic_category(), "cannot set up the speech engine's pipes");
-        }
-    }
-    try {
-        ChildProcess engine = ChildProcess::Spawn(voice.enginePath, arguments, input.readEnd.Get(), audio.writeEnd.Get(),
-                                                  messages.writeEnd.Get());
-        // Only the engine may hold these, or its end would never be seen.
-        input.readEnd.Reset();
-        audio.writeEnd.Reset();
-        messages.writeEnd.Reset();
-        return engine;
-    } catch (const std::system_error& error) {
-        throw PlayerError(ErrorText("cannot start the speech engine ").AddName(voice.enginePath).Add(": " + error.code().message()));
-    }
+    SetNonBlocking(input.writeEnd.Get(), "cannot set up the speech engine's pipes");
+    SetNonBlocking(messages.readEnd.Get(), "cannot set up the speech engine's pipes");
+    return SpawnEngine(voice.enginePath, SpeakingArguments(voice.voicePath, 1.0, 1.0, volumeRatio), std::move(input.readEnd),
+                       audio, messages);
 }
 
-std::string RatioLine(const char* command, double ratio) {
-    char number[32];
-    const std::to_chars_result written = std::to_chars(number, number + sizeof number, ratio, std::chars_format::general, 6);
-    return std::string(";; ") + command + "=" + std::string(number, written.ptr) + "\n";
-}
+std::string RatioLine(const char* command, double ratio) { return std::string(";; ") + command + "=" + RatioText(ratio) + "\n"; }
 
 // The number of the probe a warning of the engine is about, or -1 when it is about no probe:
 // "Warning: _-QQ12 unknown, replaced with _-_" and "Warning: QQ12-_ unknown, ..." are of 12.
@@ -116,13 +94,11 @@ void WarmEngine::TakeAudio(std::vector<std::int16_t>& samples) {
             if (errno == EAGAIN) return;
             throw std::system_error(errno, std::generic_category(), "cannot read the speech engine's audio");
         }
-        const std::size_t start = samples.size();
         try {
-            decoder_.Feed(buffer_.data(), static_cast<std::size_t>(got), samples);
-        } catch (const std::runtime_error& error) {
-            throw EngineEnded(ErrorText("the speech engine ").AddName(voice_.enginePath).Add(" gave unusable audio: " + std::string(error.what())));
+            DecodeAudio(decoder_, buffer_.data(), static_cast<std::size_t>(got), samples, volumeRatio_ == 0.0, voice_.enginePath);
+        } catch (const PlayerError& error) {
+            throw EngineEnded(error.Text());
         }
-        if (volumeRatio_ == 0.0) std::fill(samples.begin() + static_cast<std::ptrdiff_t>(start), samples.end(), std::int16_t{0});
     }
 }
 
@@ -169,16 +145,8 @@ void WarmEngine::Ended() {
     messageLine_.clear();
     input_.writeEnd.Reset();
     const int status = engine_.End(kEngineGrace);
-    ErrorText text = ErrorText("the speech engine ").AddName(voice_.enginePath);
-    // The engine loads the voice before it writes anything.
-    if (decoder_.BytesSeen() == 0) {
-        text.Add(" could not load the voice \"").AddName(voice_.voicePath).Add("\"");
-    } else {
-        text.Add(" ended");
-    }
-    text.Add(" (" + DescribeEnd(status) + ")").Add(QuotedReason(kept_.Text()));
     busy_ = false;
-    throw EngineEnded(text);
+    throw EngineEnded(EngineFailure(voice_.enginePath, voice_.voicePath, decoder_, ErrorText(" ended"), status, kept_.Text()));
 }
 
 void WarmEngine::Quit() noexcept {
