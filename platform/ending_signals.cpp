@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <system_error>
 
@@ -69,13 +68,32 @@ void EndingSignals::Check() const {
 }
 
 bool EndingSignals::Await(int fd, short events, std::chrono::milliseconds limit) const {
-    std::array<pollfd, 2> watched = {{{fd, events, 0}, {fd_, POLLIN, 0}}};
+    std::vector<pollfd> watched;
+    watched.reserve(2);
+    watched.push_back({fd, events, 0});
+    return Await(watched, limit);
+}
+
+bool EndingSignals::Await(std::vector<pollfd>& watched, std::chrono::milliseconds limit) const {
+    // The signals are watched last, and taken off again however the wait ends.
+    const std::size_t given = watched.size();
+    watched.push_back({fd_, POLLIN, 0});
+    const struct Restored {
+        std::vector<pollfd>& watched;
+        std::size_t size;
+        ~Restored() { watched.resize(size); }
+    } restored{watched, given};
+    const auto ready = [&watched, given] {
+        return std::any_of(watched.begin(), watched.begin() + static_cast<std::ptrdiff_t>(given),
+                           [](const pollfd& one) { return one.revents != 0; });
+    };
     for (;;) {
         Check();
-        const int ready = poll(watched.data(), watched.size(), static_cast<int>(limit.count()));
-        if (ready < 0 && errno != EINTR) ThrowSystemError(errno, "poll");
+        const int count = poll(watched.data(), watched.size(), static_cast<int>(limit.count()));
+        if (count < 0 && errno != EINTR) ThrowSystemError(errno, "poll");
         Check();
-        if (ready == 0 || (ready > 0 && watched[0].revents != 0)) return ready > 0;
+        if (count == 0) return false;
+        if (count > 0 && ready()) return true;
     }
 }
 

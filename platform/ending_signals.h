@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The one way this program waits: for a descriptor, or for a signal that ends the program,
 // whichever comes first. Every read, write, open and wait for a child that may block goes
@@ -46,6 +47,9 @@ public:
     // is not negative; fd -1 waits only for the time. Returns whether fd is ready. Throws
     // Interrupted when a signal waits, before the wait or once it comes.
     bool Await(int fd, short events, std::chrono::milliseconds limit = std::chrono::milliseconds(-1)) const;
+    // The same for several descriptors: waits until one of `watched` is ready, its revents
+    // set as poll sets them, and returns whether one is. `watched` is as it was given after.
+    bool Await(std::vector<pollfd>& watched, std::chrono::milliseconds limit = std::chrono::milliseconds(-1)) const;
 
 private:
     sigset_t taken_;

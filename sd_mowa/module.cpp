@@ -58,12 +58,9 @@ Module::~Module() = default;
 int Module::Run() {
     std::vector<char> buffer(65536);
     for (;;) {
-        std::vector<pollfd> watched = {{STDIN_FILENO, POLLIN, 0}, {signals_.Fd(), POLLIN, 0}};
+        std::vector<pollfd> watched = {{STDIN_FILENO, POLLIN, 0}};
         if (engine_ && engine_->Busy()) engine_->Watch(watched);
-        if (poll(watched.data(), watched.size(), PollTimeout()) < 0 && errno != EINTR) {
-            throw std::system_error(errno, std::generic_category(), "poll");
-        }
-        signals_.Check();
+        signals_.Await(watched, std::chrono::milliseconds(PollTimeout()));
         if (watched[0].revents != 0) {
             const ssize_t got = read(STDIN_FILENO, buffer.data(), buffer.size());
             if (got < 0 && errno != EINTR && errno != EAGAIN) {
@@ -182,12 +179,9 @@ std::optional<std::string> Module::StartVoice() {
                 throw mbrplay::PlayerError(mbrplay::ErrorText("the speech engine ").AddName(voice_->enginePath).Add(
                     " did not answer within " + std::to_string(kEngineCheckLimit.count()) + " s"));
             }
-            std::vector<pollfd> watched = {{signals_.Fd(), POLLIN, 0}};
+            std::vector<pollfd> watched;
             engine_->Watch(watched);
-            if (poll(watched.data(), watched.size(), static_cast<int>(left.count())) < 0 && errno != EINTR) {
-                throw std::system_error(errno, std::generic_category(), "poll");
-            }
-            signals_.Check();
+            signals_.Await(watched, left);
         }
         collected_.clear();
         sampleRate_ = engine_->SampleRate();
