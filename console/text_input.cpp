@@ -27,30 +27,17 @@ TextInput TextInput::FromFile(const std::string& path, const EndingSignals& sign
         input.fd_ = STDIN_FILENO;
     } else {
         try {
-            input.fd_ = OpenWhenReady(path, O_RDONLY, 0, signals);
+            input.opened_.Reset(OpenWhenReady(path, O_RDONLY, 0, signals));
         } catch (const std::system_error& error) {
             input.Fail(error.code().value());
         }
-        input.ownsFd_ = true;
+        input.fd_ = input.opened_.Get();
     }
     struct stat status {};
-    if (fstat(input.fd_, &status) == 0 && S_ISREG(status.st_mode) && input.ownsFd_) {
+    if (fstat(input.fd_, &status) == 0 && S_ISREG(status.st_mode) && input.opened_.Get() >= 0) {
         input.startOffset_ = lseek(input.fd_, 0, SEEK_CUR);
     }
     return input;
-}
-
-TextInput::TextInput(TextInput&& other) noexcept
-    : name_(std::move(other.name_)),
-      words_(std::move(other.words_)),
-      wordsRead_(other.wordsRead_),
-      signals_(other.signals_),
-      fd_(std::exchange(other.fd_, -1)),
-      ownsFd_(std::exchange(other.ownsFd_, false)),
-      startOffset_(other.startOffset_) {}
-
-TextInput::~TextInput() {
-    if (ownsFd_) close(fd_);
 }
 
 void TextInput::Fail(int error) const {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/ending_signals.h"
+#include "platform/unique_fd.h"
 
 // A text that cannot be read. what() is one line naming the text and the system's reason,
 // e.g. "cannot read "chapter.txt": No such file or directory".
@@ -25,11 +26,10 @@ public:
     // TextReadError when the file cannot be opened.
     static TextInput FromFile(const std::string& path, const EndingSignals& signals);
 
-    TextInput(TextInput&& other) noexcept;
+    TextInput(TextInput&& other) noexcept = default;
     TextInput& operator=(TextInput&&) = delete;
     TextInput(const TextInput&) = delete;
     TextInput& operator=(const TextInput&) = delete;
-    ~TextInput();
 
     // Up to `size` bytes into `buffer`; 0 at the end. Throws TextReadError or Interrupted.
     std::size_t Read(char* buffer, std::size_t size);
@@ -57,7 +57,7 @@ private:
     std::string words_;
     std::size_t wordsRead_ = 0;
     const EndingSignals* signals_ = nullptr;
-    int fd_ = -1;
-    bool ownsFd_ = false;
+    int fd_ = -1;     // the file's or standard input's; -1 for words
+    UniqueFd opened_;  // the file's, when one was opened
     long long startOffset_ = -1;  // where a regular file's text starts; -1 when not seekable
 };

@@ -22,9 +22,9 @@
 #include "console/voice.h"
 #include "mbrplay/error_text.h"
 #include "mbrplay/mbrplay.h"
-#include "mbrplay/posix_handles.h"
 #include "output/phoneme_file.h"
 #include "platform/console.h"
+#include "platform/unique_fd.h"
 #include "platform/winapp.h"
 #include "text/sentence.h"
 
@@ -77,7 +77,7 @@ private:
 
     std::string path_;
     const EndingSignals& signals_;
-    mbrplay::UniqueFd fd_;
+    UniqueFd fd_;
 };
 
 // One line on standard error, rewritten in place: pieces done, of how many when known.

@@ -9,17 +9,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
+
+#include "platform/system_error.h"
 
 extern char** environ;
 
 namespace mbrplay {
 
 namespace {
-
-[[noreturn]] void ThrowSystemError(int error, const std::string& what) {
-    throw std::system_error(error, std::generic_category(), what);
-}
 
 class SpawnFileActions {
 public:
@@ -69,11 +66,6 @@ private:
 };
 
 }  // namespace
-
-void UniqueFd::Reset(int fd) noexcept {
-    if (fd_ >= 0) close(fd_);  // after close, even with EINTR, Linux has released the descriptor
-    fd_ = fd;
-}
 
 Pipe MakePipe() {
     int ends[2];

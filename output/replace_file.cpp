@@ -7,16 +7,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <random>
-#include <system_error>
 #include <utility>
 
 #include "platform/ending_signals.h"
+#include "platform/system_error.h"
+#include "platform/unique_fd.h"
 
 namespace {
-
-[[noreturn]] void ThrowSystemError(int error, const char* what) {
-    throw std::system_error(error, std::generic_category(), what);
-}
 
 // Holds back the ending signals, the same the speech takes over, while it lives; a signal that
 // arrives meanwhile is delivered once the temporary file has been renamed or removed, so that
@@ -52,8 +49,8 @@ public:
         for (int attempt = 0; attempt < kAttempts; ++attempt) {
             std::string path = directory + "." + base + "." + UniqueSuffix(random);
             // O_EXCL: the name is ours alone, and a link planted there fails rather than being followed.
-            fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ >= 0) {
+            fd_.Reset(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            if (fd_.Get() >= 0) {
                 path_ = std::move(path);
                 return;
             }
@@ -64,13 +61,13 @@ public:
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     ~TemporaryFile() {
-        if (fd_ >= 0) close(fd_);
+        fd_.Reset();
         if (!path_.empty()) unlink(path_.c_str());
     }
 
     void Write(std::string_view bytes) {
         while (!bytes.empty()) {
-            const ssize_t written = write(fd_, bytes.data(), bytes.size());
+            const ssize_t written = write(fd_.Get(), bytes.data(), bytes.size());
             if (written < 0) {
                 if (errno == EINTR) continue;
                 ThrowSystemError(errno, "cannot write a temporary file");
@@ -81,8 +78,7 @@ public:
 
     void RenameTo(const std::string& target) {
         // A network file system may report a failed write only here.
-        const int fd = std::exchange(fd_, -1);
-        if (close(fd) != 0) ThrowSystemError(errno, "cannot close a temporary file");
+        if (close(fd_.Release()) != 0) ThrowSystemError(errno, "cannot close a temporary file");
         if (!ExchangeWith(target) && rename(path_.c_str(), target.c_str()) != 0) {
             ThrowSystemError(errno, "cannot rename a temporary file");
         }
@@ -116,7 +112,7 @@ private:
         return suffix;
     }
 
-    int fd_ = -1;
+    UniqueFd fd_;
     std::string path_;
 };
 

@@ -8,16 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
+
+#include "platform/system_error.h"
 
 namespace {
 
 // How often a FIFO without a reader is tried again: no event says that one has come.
 constexpr std::chrono::milliseconds kFifoRetry{20};
-
-[[noreturn]] void ThrowSystemError(int error, const char* what) {
-    throw std::system_error(error, std::generic_category(), what);
-}
 
 // How much one write may take without blocking once poll has said the descriptor has room.
 std::size_t WriteRoom(int fd, std::size_t wanted) {
@@ -45,11 +42,11 @@ EndingSignals::EndingSignals() noexcept {
     }
     if (!any) return;
     masked_ = pthread_sigmask(SIG_BLOCK, &taken_, &previousMask_) == 0;
-    if (masked_) fd_ = signalfd(-1, &taken_, SFD_NONBLOCK | SFD_CLOEXEC);
+    if (masked_) fd_.Reset(signalfd(-1, &taken_, SFD_NONBLOCK | SFD_CLOEXEC));
 }
 
 EndingSignals::~EndingSignals() {
-    if (fd_ >= 0) close(fd_);
+    fd_.Reset();
     if (masked_) pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
@@ -77,7 +74,7 @@ bool EndingSignals::Await(int fd, short events, std::chrono::milliseconds limit)
 bool EndingSignals::Await(std::vector<pollfd>& watched, std::chrono::milliseconds limit) const {
     // The signals are watched last, and taken off again however the wait ends.
     const std::size_t given = watched.size();
-    watched.push_back({fd_, POLLIN, 0});
+    watched.push_back({fd_.Get(), POLLIN, 0});
     const struct Restored {
         std::vector<pollfd>& watched;
         std::size_t size;

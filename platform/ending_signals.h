@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/unique_fd.h"
+
 // The one way this program waits: for a descriptor, or for a signal that ends the program,
 // whichever comes first. Every read, write, open and wait for a child that may block goes
 // through it, so that no wait outlasts such a signal.
@@ -37,7 +39,7 @@ public:
     EndingSignals& operator=(const EndingSignals&) = delete;
 
     // Readable while a signal waits; -1 when none is watched.
-    int Fd() const noexcept { return fd_; }
+    int Fd() const noexcept { return fd_.Get(); }
     // The number of a waiting signal, or 0 when none waits. The signal keeps waiting.
     int Waiting() const noexcept;
     // Throws Interrupted when a signal waits.
@@ -55,7 +57,7 @@ private:
     sigset_t taken_;
     sigset_t previousMask_;
     bool masked_ = false;
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 // The waits of reading and writing a descriptor, through Await. Each throws Interrupted, or
