@@ -160,13 +160,14 @@ int ChildProcess::Wait(const EndingSignals& signals) {
     }
 }
 
-void ChildProcess::Kill() noexcept {
-    if (pid_ < 0) return;
+int ChildProcess::Kill() noexcept {
+    if (pid_ < 0) return 0;
     kill(pid_, SIGKILL);
     int status = 0;
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
     }
     pid_ = -1;
+    return status;
 }
 
 void ChildProcess::Stop(std::chrono::milliseconds grace) noexcept {
@@ -189,12 +190,7 @@ int ChildProcess::End(std::chrono::milliseconds grace) noexcept {
         const timespec step{0, static_cast<long>(std::chrono::nanoseconds(kStep).count())};
         nanosleep(&step, nullptr);
     }
-    if (kill(pid_, SIGKILL) != 0) return 0;
-    int status = 0;
-    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-    }
-    pid_ = -1;
-    return status;
+    return Kill();
 }
 
 ChildrenWaitable::ChildrenWaitable() noexcept {

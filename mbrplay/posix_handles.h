@@ -42,7 +42,8 @@ public:
     // Waits for the program to end and returns its wait status. Throws Interrupted when an
     // ending signal comes first; the program then still runs.
     int Wait(const EndingSignals& signals);
-    void Kill() noexcept;
+    // Kills the program and reaps it; returns its wait status, 0 when it was reaped already.
+    int Kill() noexcept;
     // Asks the program to end (SIGTERM), kills it when it has not ended within `grace`, and
     // reaps it.
     void Stop(std::chrono::milliseconds grace) noexcept;
