@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -22,6 +21,7 @@
 #include "console/voice.h"
 #include "mbrplay/error_text.h"
 #include "mbrplay/mbrplay.h"
+#include "mbrplay/phoneme_stream.h"
 #include "output/phoneme_file.h"
 #include "platform/console.h"
 #include "platform/unique_fd.h"
@@ -205,13 +205,11 @@ Output NamedOutput(const std::string& what, const std::string& path) {
 std::vector<Output> OutputsOf(const TextModeOptions& options) {
     std::vector<Output> outputs;
     const mbrplay::StreamSettings& speech = options.speech;
-    const char* wavSetting = std::getenv("MBRPLAY_WAV");
+    const std::string wavFile = mbrplay::WavFileFor(speech.wavFile, speech.device);
     if (speech.wavToStandardOutput) {
         outputs.push_back({"the WAV stream on standard output", Stat(STDOUT_FILENO), {}});
-    } else if (!speech.wavFile.empty()) {
-        outputs.push_back(NamedOutput("the WAV file", speech.wavFile));
-    } else if (speech.device.empty() && wavSetting && *wavSetting) {
-        outputs.push_back(NamedOutput("the WAV file", wavSetting));
+    } else if (!wavFile.empty()) {
+        outputs.push_back(NamedOutput("the WAV file", wavFile));
     }
     if (options.phonemeFile == "-") {
         outputs.push_back({"the phoneme lines on standard output", Stat(STDOUT_FILENO), {}});

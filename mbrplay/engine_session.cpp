@@ -59,9 +59,8 @@ std::unique_ptr<SampleSink> OpenSink(std::uint32_t sampleRate, const Destination
     if (destination.wavToStandardOutput) {
         return std::make_unique<WavWriter>(WavWriter::ToStandardOutput(sampleRate, signals));
     }
-    if (!destination.wavFile.empty()) return std::make_unique<WavWriter>(destination.wavFile, sampleRate, signals);
-    const char* wavFile = destination.device.empty() ? Setting("MBRPLAY_WAV") : nullptr;
-    if (wavFile) return std::make_unique<WavWriter>(wavFile, sampleRate, signals);
+    const std::string wavFile = WavFileFor(destination.wavFile, destination.device);
+    if (!wavFile.empty()) return std::make_unique<WavWriter>(wavFile, sampleRate, signals);
     const char* device = destination.device.empty() ? Setting("MBRPLAY_DEVICE") : destination.device.c_str();
     try {
         return std::make_unique<PcmPlayback>(device ? device : "default", sampleRate);
@@ -275,6 +274,12 @@ private:
 };
 
 }  // namespace
+
+std::string WavFileFor(const std::string& wavFile, const std::string& device) {
+    if (!wavFile.empty()) return wavFile;
+    const char* setting = device.empty() ? Setting("MBRPLAY_WAV") : nullptr;
+    return setting ? setting : "";
+}
 
 void SpeakUnlessSignalled(const EngineRun& run, const EndingSignals* callerSignals) {
     if (callerSignals) return EngineSession(run, *callerSignals).Speak();

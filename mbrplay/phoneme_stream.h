@@ -40,6 +40,10 @@ struct StreamSettings {
     const EndingSignals* signals = nullptr;
 };
 
+// The WAV file that speech goes to, when not to standard output: `wavFile` when named, else
+// MBRPLAY_WAV unless a device is named; empty when the speech goes to a device.
+std::string WavFileFor(const std::string& wavFile, const std::string& device);
+
 // Speaks every piece, in order, into one sink: a WAV file gets one header, a device plays
 // without gaps. Each piece is followed by the engine's flush command, so its speech comes out
 // while the next piece is still being made. Throws std::runtime_error with one sentence when
