@@ -1,7 +1,6 @@
 #include "output/replace_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,28 +13,6 @@
 #include "platform/unique_fd.h"
 
 namespace {
-
-// Holds back the ending signals, the same the speech takes over, while it lives; a signal that
-// arrives meanwhile is delivered once the temporary file has been renamed or removed, so that
-// none is left behind.
-class EndingSignalsHeld {
-public:
-    EndingSignalsHeld() noexcept {
-        sigset_t ending;
-        sigemptyset(&ending);
-        for (const int signalNumber : kEndingSignals) sigaddset(&ending, signalNumber);
-        held_ = pthread_sigmask(SIG_BLOCK, &ending, &previous_) == 0;
-    }
-    ~EndingSignalsHeld() {
-        if (held_) pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
-    }
-    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
-private:
-    sigset_t previous_;
-    bool held_ = false;
-};
 
 // A new file next to the one it will replace, removed when it goes unless it was renamed.
 class TemporaryFile {
@@ -119,7 +96,9 @@ private:
 }  // namespace
 
 void ReplaceFile(const std::string& path, std::string_view bytes) {
-    const EndingSignalsHeld held;
+    // An ending signal that comes meanwhile arrives once the temporary file has been renamed or
+    // removed, so that none is left behind.
+    const EndingSignals held;
     TemporaryFile file(path);
     file.Write(bytes);
     file.RenameTo(path);
