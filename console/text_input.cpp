@@ -53,7 +53,7 @@ std::size_t TextInput::Read(char* buffer, std::size_t size) {
         return count;
     }
     try {
-        return ReadWhenReady(fd_, buffer, size, *signals_);
+        return ReadWhenReady(fd_, buffer, size, signals_);
     } catch (const std::system_error& error) {
         Fail(error.code().value());
     }

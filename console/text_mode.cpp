@@ -59,7 +59,7 @@ public:
     // the speech leaves the file with all that was spoken.
     void Write(const std::string& text) {
         try {
-            WriteWhenReady(fd_.Get(), text.data(), text.size(), signals_);
+            WriteWhenReady(fd_.Get(), text.data(), text.size(), &signals_);
         } catch (const std::system_error& error) {
             Fail(error.code().value());
         }

@@ -102,7 +102,7 @@ void WavWriter::WriteOut() {
     const std::uint64_t before = storedBytes_;
     std::size_t written = 0;
     try {
-        WriteWhenReady(fd_.Get(), buffer_.data(), buffer_.size(), signals_, &written);
+        WriteWhenReady(fd_.Get(), buffer_.data(), buffer_.size(), &signals_, &written);
     } catch (const std::system_error& error) {
         storedBytes_ = before + written;
         buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(written));

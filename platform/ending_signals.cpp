@@ -26,6 +26,12 @@ std::size_t WriteRoom(int fd, std::size_t wanted) {
     return std::min<std::size_t>(wanted, PIPE_BUF);
 }
 
+// A non-blocking descriptor's wait where no signal may cut it short.
+void AwaitWithoutSignals(int fd, short events) {
+    pollfd ready{fd, events, 0};
+    (void)poll(&ready, 1, -1);
+}
+
 }  // namespace
 
 EndingSignals::EndingSignals() noexcept {
@@ -94,25 +100,34 @@ bool EndingSignals::Await(std::vector<pollfd>& watched, std::chrono::millisecond
     }
 }
 
-std::size_t ReadWhenReady(int fd, void* buffer, std::size_t size, const EndingSignals& signals) {
+std::size_t ReadWhenReady(int fd, void* buffer, std::size_t size, const EndingSignals* signals) {
     for (;;) {
-        signals.Await(fd, POLLIN);
+        if (signals) signals->Await(fd, POLLIN);
         const ssize_t got = read(fd, buffer, size);
         if (got >= 0) return static_cast<std::size_t>(got);
-        if (errno != EINTR && errno != EAGAIN) ThrowSystemError(errno, "read");
+        if (errno == EAGAIN && !signals) {
+            AwaitWithoutSignals(fd, POLLIN);
+        } else if (errno != EINTR && errno != EAGAIN) {
+            ThrowSystemError(errno, "read");
+        }
     }
 }
 
-void WriteWhenReady(int fd, const void* bytes, std::size_t size, const EndingSignals& signals, std::size_t* written) {
+void WriteWhenReady(int fd, const void* bytes, std::size_t size, const EndingSignals* signals, std::size_t* written) {
     const auto* next = static_cast<const char*>(bytes);
     std::size_t done = 0;
     if (written) *written = 0;
     while (done < size) {
-        signals.Await(fd, POLLOUT);
-        const ssize_t put = write(fd, next + done, WriteRoom(fd, size - done));
+        if (signals) signals->Await(fd, POLLOUT);
+        // With no wait before, a blocking descriptor blocks until it has taken all.
+        const ssize_t put = write(fd, next + done, signals ? WriteRoom(fd, size - done) : size - done);
         if (put < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
-            ThrowSystemError(errno, "write");
+            if (errno == EAGAIN && !signals) {
+                AwaitWithoutSignals(fd, POLLOUT);
+            } else if (errno != EINTR && errno != EAGAIN) {
+                ThrowSystemError(errno, "write");
+            }
+            continue;
         }
         done += static_cast<std::size_t>(put);
         if (written) *written = done;

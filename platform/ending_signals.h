@@ -65,11 +65,13 @@ private:
 // ignored by the program). A descriptor without O_NONBLOCK (one this process was given, whose
 // mode it must not change for the others that share it) is written only as far as it is
 // known to take without blocking: a pipe buffer at a time once poll says it has room.
+// Without `signals` (null) nothing throws Interrupted: the descriptor is read or written at
+// once, as much as it takes, and waited for only when it is in non-blocking mode and would block.
 
 // What `fd` has, up to `size` bytes, once it has something; 0 at its end.
-std::size_t ReadWhenReady(int fd, void* buffer, std::size_t size, const EndingSignals& signals);
+std::size_t ReadWhenReady(int fd, void* buffer, std::size_t size, const EndingSignals* signals);
 // All of `size` bytes; on failure, `written` (when given) holds how many went out.
-void WriteWhenReady(int fd, const void* bytes, std::size_t size, const EndingSignals& signals,
+void WriteWhenReady(int fd, const void* bytes, std::size_t size, const EndingSignals* signals,
                     std::size_t* written = nullptr);
 // As much of `size` bytes as `fd` takes without waiting; returns how many went out. For what
 // is left to write once a signal has come, when nothing may wait any more.

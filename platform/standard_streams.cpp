@@ -1,15 +1,12 @@
 #include "platform/standard_streams.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <iostream>
 
 namespace {
-
-std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
 
 // Opens /dev/null as descriptor `fd` when the process has none of that number; true if it did.
 // Descriptors below `fd` are open by then, so the lowest free number is `fd` itself. It is open
@@ -32,16 +29,7 @@ FdInputBuffer::~FdInputBuffer() {
 }
 
 FdInputBuffer::int_type FdInputBuffer::underflow() {
-    const std::size_t wanted = m_seekable ? m_bytes.size() : 1;
-    ssize_t got;
-    while ((got = read(m_fd, m_bytes.data(), wanted)) < 0) {
-        if (errno == EAGAIN) {
-            pollfd readable{m_fd, POLLIN, 0};
-            (void)poll(&readable, 1, -1);
-        } else if (errno != EINTR) {
-            throw std::system_error(LastError());
-        }
-    }
+    const std::size_t got = ReadWhenReady(m_fd, m_bytes.data(), m_seekable ? m_bytes.size() : 1, nullptr);
     if (got == 0) return traits_type::eof();
     setg(m_bytes.data(), m_bytes.data(), m_bytes.data() + got);
     return traits_type::to_int_type(m_bytes[0]);
@@ -52,26 +40,13 @@ FdOutputBuffer::FdOutputBuffer(int fd, const EndingSignals* signals) : m_fd(fd),
 }
 
 bool FdOutputBuffer::WriteOut() {
-    const char* next = pbase();
-    if (m_signals && !m_error) {
+    if (!m_error) {
         try {
-            WriteWhenReady(m_fd, next, static_cast<size_t>(pptr() - next), *m_signals);
+            WriteWhenReady(m_fd, pbase(), static_cast<size_t>(pptr() - pbase()), m_signals);
         } catch (const std::system_error& error) {
             m_error = error.code();
         } catch (const Interrupted&) {
             m_error = std::error_code(EINTR, std::generic_category());
-        }
-        next = pptr();
-    }
-    while (!m_error && next < pptr()) {
-        const ssize_t written = write(m_fd, next, static_cast<size_t>(pptr() - next));
-        if (written >= 0) {
-            next += written;
-        } else if (errno == EAGAIN) {
-            pollfd writable{m_fd, POLLOUT, 0};
-            (void)poll(&writable, 1, -1);
-        } else if (errno != EINTR) {
-            m_error = LastError();
         }
     }
     setp(m_bytes.data(), m_bytes.data() + m_bytes.size());

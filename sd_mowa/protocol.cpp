@@ -84,7 +84,7 @@ void ToServer::Send(std::string_view text) {
         heldText_.append(text);
         return;
     }
-    WriteWhenReady(STDOUT_FILENO, text.data(), text.size(), signals_);
+    WriteWhenReady(STDOUT_FILENO, text.data(), text.size(), &signals_);
 }
 
 void ToServer::Release() {
