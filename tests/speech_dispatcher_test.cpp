@@ -279,29 +279,17 @@ private:
     }
 
     void Start(const std::map<std::string, std::string>& environment) {
-        std::map<std::string, std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            const size_t eq = entry.find('=');
-            if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
-        }
-        env.erase("DBUS_SESSION_BUS_ADDRESS");
-        for (const auto& [name, value] : ClientEnvironment()) env[name] = value;
-        for (const auto& [name, value] : environment) env[name] = value;
-        std::vector<std::string> entries;
-        for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (auto& entry : entries) envp.push_back(entry.data());
-        envp.push_back(nullptr);
+        std::map<std::string, std::string> set = ClientEnvironment();
+        for (const auto& [name, value] : environment) set[name] = value;
+        std::vector<std::string> entries = EnvironmentWith(set, {"DBUS_SESSION_BUS_ADDRESS"});
+        const std::vector<char*> envp = ExecArray(entries);
 
         // -s keeps it in the foreground, so that its id is ours to stop; -t ends it by itself a
         // while after its last client, should this process die before stopping it.
         std::vector<std::string> words{server_, "-s", "-C", ConfigDir().string(), "-m", (root_ / "modules").string(),
                                        "-c", "unix_socket", "-S", Socket().string(), "-t", "120",
                                        "-P", (root_ / "run" / "pid").string()};
-        std::vector<char*> argv;
-        for (auto& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
+        const std::vector<char*> argv = ExecArray(words);
 
         const std::string out = (root_ / "log" / "server.out").string();
         posix_spawn_file_actions_t actions;

@@ -2,9 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,9 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process_runner.h"
 #include "tests/support/test_files.h"
-
-extern char** environ;
 
 // The output module sd_mowa driven through its own pipes, as Speech Dispatcher drives it:
 // commands written to its standard input, its replies, events and audio read from its
@@ -45,68 +41,37 @@ public:
         : ModuleProcess(std::vector<std::string>{program, configPath}, set) {}
     // Starts the command (the program first), as a tool such as valgrind runs the module.
     explicit ModuleProcess(std::vector<std::string> words, const std::map<std::string, std::string>& set = {}) {
-        const std::string program = words.at(0);
         int in[2];
         int out[2];
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-        std::map<std::string, std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            const std::size_t eq = entry.find('=');
-            if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
-        }
-        for (const auto& [name, value] : set) env[name] = value;
-        std::vector<std::string> entries;
-        for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& entry : entries) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 2, Log().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int error = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        toModule_ = in[1];
-        fromModule_ = out[0];
-        if (error != 0) {
-            pid_ = -1;
-            throw std::runtime_error("cannot start " + program + ": " + std::strerror(error));
-        }
+        if (pipe2(in, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        toModule_.emplace(in[1]);
+        const Descriptor moduleIn(in[0]);  // the module's ends, closed here once it has them
+        if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+        fromModule_.emplace(out[0]);
+        const Descriptor moduleOut(out[1]);
+        RunOptions options;
+        options.program = words.at(0);
+        options.args.assign(words.begin() + 1, words.end());
+        options.set = set;
+        options.inputFd = moduleIn.get();
+        options.outputFd = moduleOut.get();
+        module_.emplace(options);
     }
     ModuleProcess(const ModuleProcess&) = delete;
     ModuleProcess& operator=(const ModuleProcess&) = delete;
-    ~ModuleProcess() {
-        if (toModule_ >= 0) close(toModule_);
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            Wait();
-        }
-        close(fromModule_);
-    }
 
-    pid_t Pid() const { return pid_; }
-    std::string LogText() const { return ReadFile(Log()); }
+    pid_t Pid() const { return module_->Pid(); }
+    std::string LogText() const { return ReadFile(module_->ErrorFile()); }
 
     void Send(const std::string& text) {
         for (std::size_t done = 0; done < text.size();) {
-            const ssize_t put = write(toModule_, text.data() + done, text.size() - done);
+            const ssize_t put = write(toModule_->get(), text.data() + done, text.size() - done);
             if (put < 0 && errno == EINTR) continue;
             if (put <= 0) throw std::runtime_error("cannot write to the module");
             done += static_cast<std::size_t>(put);
         }
     }
-    void CloseInput() {
-        close(toModule_);
-        toModule_ = -1;
-    }
+    void CloseInput() { toModule_.reset(); }
 
     // What the module says until `last` is true of a line it says (that line included), or
     // `limit` has passed, or its output ends; nullopt in the last two cases, with what came
@@ -129,10 +94,10 @@ public:
                 if (last(said.back())) return said;
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            pollfd readable{fromModule_, POLLIN, 0};
+            pollfd readable{fromModule_->get(), POLLIN, 0};
             if (left <= 0 || poll(&readable, 1, static_cast<int>(left)) <= 0) break;
             char buffer[65536];
-            const ssize_t got = read(fromModule_, buffer, sizeof buffer);
+            const ssize_t got = read(fromModule_->get(), buffer, sizeof buffer);
             if (got <= 0) break;
             pending_.append(buffer, static_cast<std::size_t>(got));
         }
@@ -147,31 +112,14 @@ public:
 
     // The module's exit status, once it has ended by itself within `limit`.
     std::optional<int> Exit(std::chrono::milliseconds limit) {
-        const auto deadline = Clock::now() + limit;
-        while (Clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            const timespec step{0, 5000000};
-            nanosleep(&step, nullptr);
-        }
-        return std::nullopt;
+        const std::optional<ProcessResult> ended = module_->WaitFor(limit);
+        if (!ended) return std::nullopt;
+        return ended->status;
     }
 
     std::vector<Said> got;  // what came before a limit passed or the output ended
 
 private:
-    std::filesystem::path Log() const { return scratch_.path() / "module.log"; }
-
-    void Wait() {
-        int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        pid_ = -1;
-    }
-
     // The next whole line or audio event of what has been read.
     std::optional<Said> Next() {
         const std::size_t newline = pending_.find('\n');
@@ -204,10 +152,10 @@ private:
         return said;
     }
 
-    TempDir scratch_;
-    pid_t pid_ = -1;
-    int toModule_ = -1;
-    int fromModule_ = -1;
+    // The pipes' ends outlive the module, which is killed and reaped first when it is still running.
+    std::optional<Descriptor> toModule_;
+    std::optional<Descriptor> fromModule_;
+    std::optional<RunningProgram> module_;
     std::string pending_;
     std::uint32_t sampleRate_ = 0;
 };

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -35,6 +36,31 @@ inline std::filesystem::path FindOnPath(const std::string& name) {
     return {};
 }
 
+// The test's own environment with `unset` removed and `set` added or replaced, as NAME=value
+// entries for a program it starts.
+inline std::vector<std::string> EnvironmentWith(const std::map<std::string, std::string>& set,
+                                                const std::vector<std::string>& unset = {}) {
+    std::map<std::string, std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const size_t eq = entry.find('=');
+        if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    for (const auto& name : unset) env.erase(name);
+    for (const auto& [name, value] : set) env[name] = value;
+    std::vector<std::string> entries;
+    for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
+    return entries;
+}
+
+// The words as exec takes them, ending in a null pointer; they point into `words`.
+inline std::vector<char*> ExecArray(std::vector<std::string>& words) {
+    std::vector<char*> array;
+    for (std::string& word : words) array.push_back(word.data());
+    array.push_back(nullptr);
+    return array;
+}
+
 // Runs the mowa program as a user would: standard input from a file, both outputs captured,
 // in a working directory of the test's own, with settings added to or removed from the
 // environment.
@@ -55,7 +81,7 @@ struct RunOptions {
     std::string input;
     std::map<std::string, std::string> set;  // settings to add or replace
     std::vector<std::string> unset;          // settings to remove
-    std::filesystem::path workDir;           // the program's working directory; must exist
+    std::filesystem::path workDir;           // the program's working directory; the test's own when empty
     std::string program = kMowaProgram;
     std::vector<std::string> args;
     // The standard streams, when not the usual files: input read from this path instead of
@@ -84,29 +110,17 @@ public:
         }
         WriteFile(In(), options.input);
 
-        std::map<std::string, std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            const size_t eq = entry.find('=');
-            if (eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
-        }
-        for (const auto& name : options.unset) env.erase(name);
-        for (const auto& [name, value] : options.set) env[name] = value;
-        std::vector<std::string> entries;
-        for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (auto& entry : entries) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-
+        std::vector<std::string> entries = EnvironmentWith(options.set, options.unset);
+        const std::vector<char*> envp = ExecArray(entries);
         const std::string program = std::filesystem::absolute(options.program).string();
         std::vector<std::string> words{program};
         words.insert(words.end(), options.args.begin(), options.args.end());
-        std::vector<char*> argv;
-        for (auto& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
+        const std::vector<char*> argv = ExecArray(words);
 
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
+        // Into the working directory first, so that the paths below are taken from there.
+        if (!options.workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workDir.c_str());
         const std::string inPath = options.inputPath.empty() ? In().string() : options.inputPath;
         const std::string outPath = options.outputPath.empty() ? Out().string() : options.outputPath;
         if (options.inputFd >= 0) {
@@ -122,23 +136,23 @@ public:
         if (options.errorIntoOutput) {
             posix_spawn_file_actions_adddup2(&actions, 1, 2);
         } else {
-            posix_spawn_file_actions_addopen(&actions, 2, Err().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            posix_spawn_file_actions_addopen(&actions, 2, ErrorFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         }
         for (const int fd : options.closed) posix_spawn_file_actions_addclose(&actions, fd);
 
-        // The child runs in the test's directory; chdir around the spawn, as tests run one per process.
-        const std::filesystem::path here = std::filesystem::current_path();
-        std::filesystem::current_path(options.workDir);
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
         if (options.ownProcessGroup) {
             posix_spawnattr_setpgroup(&attributes, 0);
             posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
         }
-        if (posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0) pid_ = -1;
+        const int error = posix_spawn(&pid_, program.c_str(), &actions, &attributes, argv.data(), envp.data());
         posix_spawnattr_destroy(&attributes);
-        std::filesystem::current_path(here);
         posix_spawn_file_actions_destroy(&actions);
+        if (error != 0) {
+            pid_ = -1;
+            throw std::runtime_error("cannot start " + program + ": " + std::strerror(error));
+        }
     }
     RunningProgram(const RunningProgram&) = delete;
     RunningProgram& operator=(const RunningProgram&) = delete;
@@ -150,6 +164,8 @@ public:
     }
 
     pid_t Pid() const { return pid_; }
+    // Where the program's standard error goes, unless the options send it elsewhere.
+    std::filesystem::path ErrorFile() const { return capture_.path() / "stderr"; }
 
     // The run's end, or nullopt when it has not ended within `limit` (it is then left running).
     std::optional<ProcessResult> WaitFor(std::chrono::milliseconds limit) {
@@ -170,14 +186,13 @@ public:
         pid_ = -1;
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         result.out = ReadFile(Out());
-        result.err = ReadFile(Err());
+        result.err = ReadFile(ErrorFile());
         return result;
     }
 
 private:
     std::filesystem::path In() const { return capture_.path() / "stdin"; }
     std::filesystem::path Out() const { return capture_.path() / "stdout"; }
-    std::filesystem::path Err() const { return capture_.path() / "stderr"; }
 
     TempDir capture_;
     pid_t pid_ = -1;
