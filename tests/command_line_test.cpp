@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -216,36 +217,23 @@ TEST_F(CommandLineSpeech, ATextWithoutSentencesIsSpokenAsAnEmptyLine) {
     }
 }
 
-// Starts the program in `dir` with standard input empty and standard output and error on the
-// given descriptors, which the parent then closes; the caller reads what it needs and waits.
-pid_t Start(const TempDir& dir, std::vector<std::string> args, int outFd, int errFd) {
-    const RunOptions options = Options(dir, std::move(args));
-    std::vector<std::string> words{fs::absolute(options.program).string()};
-    words.insert(words.end(), options.args.begin(), options.args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> settings = {"LC_ALL=C", "MBRPLAY_DEVICE=null"};
+// Starts the program in `dir` with standard input empty, no setting of the player's but those
+// of `set`, and standard output and error on the given descriptors, which are closed here once
+// it has them; the caller reads what it needs and waits.
+RunningProgram Start(const TempDir& dir, std::vector<std::string> args, int outFd, int errFd,
+                     const std::map<std::string, std::string>& set = {}) {
+    const Descriptor out(outFd);
+    const Descriptor err(errFd != outFd ? errFd : -1);
+    RunOptions options = Options(dir, std::move(args));
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
-        if (entry.rfind("LC_ALL=", 0) != 0 && entry.rfind("MBRPLAY_", 0) != 0) settings.push_back(entry);
+        if (entry.rfind("MBRPLAY_", 0) == 0) options.unset.push_back(entry.substr(0, entry.find('=')));
     }
-    std::vector<char*> envp;
-    for (std::string& entry : settings) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
-    posix_spawn_file_actions_adddup2(&actions, errFd, 2);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(outFd);
-    if (errFd != outFd) close(errFd);
-    return pid;
+    for (const auto& [name, value] : set) options.set[name] = value;
+    options.inputPath = "/dev/null";
+    options.outputFd = outFd;
+    options.errorFd = errFd;
+    return RunningProgram(options);
 }
 
 std::string ReadToEnd(int fd) {
@@ -254,12 +242,6 @@ std::string ReadToEnd(int fd) {
     for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(got));
     close(fd);
     return bytes;
-}
-
-int ExitStatus(pid_t pid) {
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 int OpenNull() { return open("/dev/null", O_WRONLY | O_CLOEXEC); }
@@ -290,9 +272,9 @@ TEST_F(CommandLineSpeech, AWavStreamsIntoAPipe) {
     const std::string file = Wav({"Kot pije mleko. Pies je?"});
     int fds[2];
     ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
-    const pid_t pid = Start(dir, {"-w", "-", "Kot pije mleko. Pies je?"}, fds[1], OpenNull());
+    RunningProgram mowa = Start(dir, {"-w", "-", "Kot pije mleko. Pies je?"}, fds[1], OpenNull());
     const std::string piped = ReadToEnd(fds[0]);
-    ASSERT_EQ(ExitStatus(pid), 0);
+    ASSERT_EQ(mowa.Wait().status, 0);
     ASSERT_GT(piped.size(), 44u);
     EXPECT_EQ(piped.substr(0, 4), "RIFF");
     EXPECT_EQ(piped.substr(8, 8), "WAVEfmt ");
@@ -313,7 +295,7 @@ TEST_F(CommandLineSpeech, AWavOnStandardOutputFollowsWhatTheFileHeld) {
         const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (append ? O_APPEND : 0), 0644);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(write(fd, "HEAD", 4), 4);
-        ASSERT_EQ(ExitStatus(Start(dir, {"-w", "-", "Kot pije."}, fd, OpenNull())), 0);
+        ASSERT_EQ(Start(dir, {"-w", "-", "Kot pije."}, fd, OpenNull()).Wait().status, 0);
         EXPECT_TRUE(ReadFile(out) == "HEAD" + (append ? streamed : file)) << out;
     }
 }
@@ -323,9 +305,9 @@ TEST_F(CommandLineSpeech, AListingThatCannotBeWrittenIsStatus4) {
     ASSERT_EQ(pipe2(errors, O_CLOEXEC), 0);
     std::string text;
     for (int i = 0; i < 500; ++i) text += "Kot pije mleko. ";  // a listing far beyond one buffer
-    const pid_t pid = Start(dir, {"--list", text}, open("/dev/full", O_WRONLY | O_CLOEXEC), errors[1]);
+    RunningProgram mowa = Start(dir, {"--list", text}, open("/dev/full", O_WRONLY | O_CLOEXEC), errors[1]);
     EXPECT_EQ(ReadToEnd(errors[0]), "mowa: cannot write to standard output: No space left on device\n");
-    EXPECT_EQ(ExitStatus(pid), 4);
+    EXPECT_EQ(mowa.Wait().status, 4);
 }
 
 // Without standard output, only a run that has something for it fails.
@@ -468,9 +450,9 @@ std::string ProgressOnTerminal(const TempDir& dir, std::vector<std::string> args
     int master = -1;
     int slave = -1;
     if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return "no terminal";
-    const pid_t pid = Start(dir, std::move(args), OpenNull(), slave);
+    RunningProgram mowa = Start(dir, std::move(args), OpenNull(), slave);
     const std::string shown = ReadToEnd(master);  // ends with EIO once the program has gone
-    EXPECT_EQ(ExitStatus(pid), 0);
+    EXPECT_EQ(mowa.Wait().status, 0);
     return shown;
 }
 
@@ -506,13 +488,11 @@ TEST_F(CommandLineSpeech, ProgressDropsTheTotalOfATextThatOutgrewIt) {
     for (int i = 0; i < 1000; ++i) sentences += "Kot pije. ";
     const fs::path text = Path("text.txt");
     WriteFile(text, sentences);
-    const std::string path = std::getenv("PATH");
-    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
     int master = -1;
     int slave = -1;
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    const pid_t pid = Start(dir, {"-w", Path("out.wav").string(), "-f", text.string()}, OpenNull(), slave);
-    setenv("PATH", path.c_str(), 1);
+    RunningProgram mowa = Start(dir, {"-w", Path("out.wav").string(), "-f", text.string()}, OpenNull(), slave,
+                                {{"PATH", bin.string() + ":" + std::getenv("PATH")}});
 
     std::string shown;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -531,7 +511,7 @@ TEST_F(CommandLineSpeech, ProgressDropsTheTotalOfATextThatOutgrewIt) {
         ASSERT_EQ(write(release.get(), "\n", 1), 1);
     }
     shown += ReadToEnd(master);
-    EXPECT_EQ(ExitStatus(pid), 0);
+    EXPECT_EQ(mowa.Wait().status, 0);
 
     EXPECT_NE(shown.find("\rmowa: 2000 sentences"), std::string::npos) << "the grown text was not all spoken";
     for (std::size_t at = shown.find(" of "); at != std::string::npos; at = shown.find(" of ", at + 1)) {

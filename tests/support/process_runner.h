@@ -94,10 +94,11 @@ struct RunOptions {
     // can go to it and its children at once as a terminal sends one.
     bool ownProcessGroup = false;
     std::vector<int> closed;
-    // Descriptors of the test's own for standard input and output (a pipe, a socket, a file
-    // shared between runs), in place of the files above.
+    // Descriptors of the test's own for the standard streams (a pipe, a socket, a terminal, a
+    // file shared between runs), in place of the files above.
     int inputFd = -1;
     int outputFd = -1;
+    int errorFd = -1;
 };
 
 // One run of the program, started at construction; Wait collects it. A run that is dropped
@@ -135,6 +136,8 @@ public:
         }
         if (options.errorIntoOutput) {
             posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        } else if (options.errorFd >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, options.errorFd, 2);
         } else {
             posix_spawn_file_actions_addopen(&actions, 2, ErrorFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         }
