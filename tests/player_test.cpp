@@ -1,5 +1,4 @@
 #include <alsa/asoundlib.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -26,6 +25,7 @@
 #include "mbrplay/mbrplay.h"
 #include "tests/support/au_bytes.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/processes.h"
 #include "tests/support/test_files.h"
 #include "tests/support/wav_file.h"
 
@@ -78,25 +78,6 @@ int RunQuietly(const std::vector<std::string>& arguments) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return status;
-}
-
-std::set<int> OpenFds() {
-    std::set<int> fds;
-    DIR* directory = opendir("/proc/self/fd");
-    if (!directory) return fds;
-    const int own = dirfd(directory);
-    while (const dirent* entry = readdir(directory)) {
-        if (entry->d_name[0] == '.') continue;
-        const int fd = std::atoi(entry->d_name);
-        if (fd != own) fds.insert(fd);
-    }
-    closedir(directory);
-    return fds;
-}
-
-bool NoChildLeft() {
-    int status = 0;
-    return waitpid(-1, &status, WNOHANG) == -1 && errno == ECHILD;
 }
 
 // Puts the named environment settings back as they were.

@@ -1,6 +1,4 @@
-#include <dirent.h>
 #include <poll.h>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -81,17 +79,6 @@ std::vector<std::int16_t> OneRun(const std::vector<std::string>& pieces, const f
     return wav ? wav->samples : std::vector<std::int16_t>{};
 }
 
-std::set<std::string> OpenFds() {
-    std::set<std::string> fds;
-    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) fds.insert(entry.path().filename());
-    return fds;
-}
-
-bool NoChildLeft() {
-    int status = 0;
-    return waitpid(-1, &status, WNOHANG) == -1 && errno == ECHILD;
-}
-
 TEST(WarmEngine, EachSegmentEndsExactlyWhereItsPieceEndsInOneRun) {
     const TempDir dir;
     std::string longPiece;
@@ -157,7 +144,7 @@ TEST(WarmEngine, AnEngineThatEndsIsReportedWithItsReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::set<std::string> fdsBefore = OpenFds();
+        const std::set<int> fdsBefore = OpenFds();
         {
             WarmEngine engine(c.voice, 1.0);
             try {
@@ -189,7 +176,7 @@ TEST(WarmEngine, AnEngineKilledAfterItsFirstSegmentSaysItEnded) {
 }
 
 TEST(WarmEngine, QuitEndsTheEngineAndLeavesNoDescriptor) {
-    const std::set<std::string> fdsBefore = OpenFds();
+    const std::set<int> fdsBefore = OpenFds();
     {
         WarmEngine engine(kRealEngine, 1.0);
         Segment(engine, PhonemesOf("Kot."));

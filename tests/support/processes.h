@@ -1,8 +1,13 @@
 #pragma once
 
+#include <dirent.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,4 +40,25 @@ inline std::vector<ProcessStat> Processes() {
         if (rest >> process.state >> process.parent >> group >> process.session) processes.push_back(process);
     }
     return processes;
+}
+
+// The descriptors this process has open, but the one that reads the list.
+inline std::set<int> OpenFds() {
+    std::set<int> fds;
+    DIR* directory = opendir("/proc/self/fd");
+    if (!directory) return fds;
+    const int own = dirfd(directory);
+    while (const dirent* entry = readdir(directory)) {
+        if (entry->d_name[0] == '.') continue;
+        const int fd = std::atoi(entry->d_name);
+        if (fd != own) fds.insert(fd);
+    }
+    closedir(directory);
+    return fds;
+}
+
+// Whether this process has no child, running or ended and not yet reaped.
+inline bool NoChildLeft() {
+    int status = 0;
+    return waitpid(-1, &status, WNOHANG) == -1 && errno == ECHILD;
 }
