@@ -21,6 +21,7 @@
 #include "tests/support/polish_text.h"
 #include "tests/support/polling.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/processes.h"
 #include "tests/support/wav_file.h"
 
 // Waits that never end by themselves: a text that never runs dry, an output that never drains,
@@ -30,18 +31,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A field of /proc/PID/stat after the command name: 0 is the state.
-std::string StatField(pid_t pid, int field) {
-    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) return "";
-    std::istringstream fields(stat.substr(close + 2));
-    std::string value;
-    for (int i = 0; i <= field; ++i) fields >> value;
-    return value;
+bool Asleep(pid_t pid) {
+    const std::optional<ProcessStat> process = StatOf(pid);
+    return process && process->state == 'S';
 }
-
-bool Asleep(pid_t pid) { return StatField(pid, 0) == "S"; }
 
 // Whether the FIFO that `fd` holds open for reading and writing has no room left.
 bool Full(int fd) {

@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <signal.h>
 
 #include <gtest/gtest.h>
@@ -110,15 +109,6 @@ std::string LongText() {
     std::string text;
     while (text.size() < 2000) text += "Raz dwa trzy cztery pięć sześć siedem osiem. ";
     return text;
-}
-
-// The living processes whose parent is `parent` and whose name is `name`.
-std::vector<pid_t> Children(pid_t parent, const std::string& name) {
-    std::vector<pid_t> children;
-    for (const ProcessStat& process : Processes()) {
-        if (process.state != 'Z' && process.name == name && process.parent == parent) children.push_back(process.pid);
-    }
-    return children;
 }
 
 std::size_t LongestSilence(const std::vector<std::int16_t>& audio) {

@@ -164,9 +164,7 @@ TEST(WarmEngine, AnEngineKilledAfterItsFirstSegmentSaysItEnded) {
     WarmEngine engine(kRealEngine, 1.0);
     EXPECT_FALSE(Segment(engine, PhonemesOf("Kot.")).empty());
     // The one child of this test is the engine.
-    for (const ProcessStat& process : Processes()) {
-        if (process.name == "mbrola" && process.parent == getpid()) kill(process.pid, SIGKILL);
-    }
+    for (const pid_t child : Children(getpid(), "mbrola")) kill(child, SIGKILL);
     try {
         Segment(engine, PhonemesOf("Pies."));
         ADD_FAILURE() << "no failure";
