@@ -481,9 +481,8 @@ TEST_F(CommandLineSpeech, ProgressDropsTheTotalOfATextThatOutgrewIt) {
     fs::create_directories(bin);
     const fs::path go = Path("go");
     ASSERT_EQ(mkfifo(go.c_str(), 0600), 0);
-    WriteFile(bin / "mbrola", "#!/bin/sh\n" + PrintfCommand(AuStream(16000, {1, 2, 3})) + "\nread line < '" +
-                                  go.string() + "'\nexec cat > /dev/null\n");
-    fs::permissions(bin / "mbrola", fs::perms::owner_all);
+    WriteExecutable(bin / "mbrola", "#!/bin/sh\n" + PrintfCommand(AuStream(16000, {1, 2, 3})) + "\nread line < '" +
+                                        go.string() + "'\nexec cat > /dev/null\n");
     std::string sentences;
     for (int i = 0; i < 1000; ++i) sentences += "Kot pije. ";
     const fs::path text = Path("text.txt");

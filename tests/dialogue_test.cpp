@@ -124,8 +124,7 @@ TEST_F(Dialogue, SpeechWithoutUsableSoundEndsWithStatusThree) {
     fs::create_directories(bin);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        WriteFile(bin / "mbrola", "#!/bin/sh\n" + PrintfCommand(c.stream) + "\n");
-        fs::permissions(bin / "mbrola", fs::perms::owner_all);
+        WriteExecutable(bin / "mbrola", "#!/bin/sh\n" + PrintfCommand(c.stream) + "\n");
         for (const bool toWav : {false, true}) {
             RunOptions options;
             options.set["PATH"] = bin.string() + ":/usr/bin:/bin";

@@ -158,10 +158,9 @@ TEST_F(EndlessWaits, AnEngineThatNeverExits) {
     fs::create_directories(bin);
     const fs::path never = Fifo("never-written");
     const fs::path ready = Path("engine.ready");
-    WriteFile(bin / "mbrola", "#!/bin/sh\n" + PrintfCommand(AuStream(16000, std::vector<std::int16_t>(1000, 1234))) +
-                                  "\nexec >&- 2>&-\necho $$ > '" + ready.string() + ".new'\nmv '" + ready.string() +
-                                  ".new' '" + ready.string() + "'\nread line < '" + never.string() + "'\n");
-    fs::permissions(bin / "mbrola", fs::perms::owner_all);
+    WriteExecutable(bin / "mbrola", "#!/bin/sh\n" + PrintfCommand(AuStream(16000, std::vector<std::int16_t>(1000, 1234))) +
+                                        "\nexec >&- 2>&-\necho $$ > '" + ready.string() + ".new'\nmv '" + ready.string() +
+                                        ".new' '" + ready.string() + "'\nread line < '" + never.string() + "'\n");
     for (const bool textMode : {true, false}) {
         SCOPED_TRACE(textMode ? "text mode" : "dialogue");
         fs::remove(ready);

@@ -43,13 +43,12 @@ protected:
         if (!fs::exists(never)) {
             ASSERT_EQ(mkfifo(never.c_str(), 0600), 0);
         }
-        WriteFile(bin / "mbrola", "#!/bin/sh\n" + prelude + "\n" +
-                                      PrintfCommand(AuStream(16000, std::vector<std::int16_t>(kSamples, 1234))) +
-                                      "\nset -- $(cat /proc/$$/stat)\n"
-                                      "echo \"$$ $5\" > '" + Ready().string() + ".new'\n"
-                                      "mv '" + Ready().string() + ".new' '" + Ready().string() + "'\n"
-                                      "read line < '" + never.string() + "'\n");
-        fs::permissions(bin / "mbrola", fs::perms::owner_all);
+        WriteExecutable(bin / "mbrola", "#!/bin/sh\n" + prelude + "\n" +
+                                            PrintfCommand(AuStream(16000, std::vector<std::int16_t>(kSamples, 1234))) +
+                                            "\nset -- $(cat /proc/$$/stat)\n"
+                                            "echo \"$$ $5\" > '" + Ready().string() + ".new'\n"
+                                            "mv '" + Ready().string() + ".new' '" + Ready().string() + "'\n"
+                                            "read line < '" + never.string() + "'\n");
     }
 
     RunOptions Options() const {

@@ -56,11 +56,6 @@ std::string LastError() {
 
 std::string Sh(const std::string& body) { return "#!/bin/sh\n" + body + "\n"; }
 
-void WriteScript(const fs::path& path, const std::string& script) {
-    WriteFile(path, script);
-    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
-}
-
 // Runs a program with its output discarded and returns its wait status.
 int RunQuietly(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
@@ -174,7 +169,7 @@ protected:
     void UseEngine(const std::string& script) const {
         const fs::path bin = Dir() / "bin";
         fs::create_directories(bin);
-        WriteScript(bin / "mbrola", script);
+        WriteExecutable(bin / "mbrola", script);
         setenv("PATH", (bin.string() + ":/usr/bin:/bin").c_str(), 1);
     }
 
@@ -333,8 +328,8 @@ TEST_F(PlayerEngineSearch, RunsTheFirstEngineOnPath) {
     const fs::path second = Dir() / "second";
     fs::create_directories(first);
     fs::create_directories(second);
-    WriteScript(first / "mbrola", Sh(PrintfCommand(AuStream(16000, {})) + "; echo 'the first engine ran' >&2; exit 1"));
-    WriteScript(second / "mbrola", Sh(PrintfCommand(AuStream(16000, {})) + "; echo 'the second engine ran' >&2; exit 1"));
+    WriteExecutable(first / "mbrola", Sh(PrintfCommand(AuStream(16000, {})) + "; echo 'the first engine ran' >&2; exit 1"));
+    WriteExecutable(second / "mbrola", Sh(PrintfCommand(AuStream(16000, {})) + "; echo 'the second engine ran' >&2; exit 1"));
     setenv("PATH", (first.string() + ":" + second.string() + ":/usr/bin").c_str(), 1);
     ASSERT_EQ(MBR_SetDatabase("pl1"), 0) << LastError();
     EXPECT_LT(MBR_Play(PhonemeFile(kPhonemes).c_str(), kFileFlags, nullptr, nullptr), 0);

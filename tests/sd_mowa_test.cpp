@@ -135,8 +135,7 @@ TEST_F(Module, InitNamesTheVoiceOrSaysWhyThereIsNone) {
     fs::create_directories(empty);
     const fs::path bin = dir_.path() / "bin";
     fs::create_directories(bin);
-    WriteFile(bin / "mbrola", "#!/bin/sh\necho 'Fatal error in line 1' >&2\nexit 3\n");
-    fs::permissions(bin / "mbrola", fs::perms::owner_all);
+    WriteExecutable(bin / "mbrola", "#!/bin/sh\necho 'Fatal error in line 1' >&2\nexit 3\n");
     struct Case {
         const char* name;
         std::map<std::string, std::string> environment;

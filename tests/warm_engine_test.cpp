@@ -126,8 +126,7 @@ TEST(WarmEngine, SpeaksEachSegmentAtItsOwnRateAndPitchAndTheWholeAtItsVolume) {
 TEST(WarmEngine, AnEngineThatEndsIsReportedWithItsReason) {
     const TempDir dir;
     const fs::path stand = dir.path() / "mbrola";
-    WriteFile(stand, "#!/bin/sh\nhead -n 3 > /dev/null; echo 'Segmentation fault in Concat' >&2; kill -KILL $$\n");
-    fs::permissions(stand, fs::perms::owner_all);
+    WriteExecutable(stand, "#!/bin/sh\nhead -n 3 > /dev/null; echo 'Segmentation fault in Concat' >&2; kill -KILL $$\n");
     const fs::path notAVoice = dir.path() / "pl1";
     WriteFile(notAVoice, "this is not a voice database");
     struct Case {

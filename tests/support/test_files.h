@@ -46,6 +46,12 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+// A program of the test's (a script that stands in for the engine), which its owner may run.
+inline void WriteExecutable(const std::filesystem::path& path, const std::string& script) {
+    WriteFile(path, script);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
 // An open file descriptor, closed with this object.
 class Descriptor {
 public:
