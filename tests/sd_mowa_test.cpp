@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/module_process.h"
+#include "tests/support/polish_text.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/processes.h"
 #include "tests/support/test_files.h"
@@ -103,13 +104,6 @@ protected:
 
     TempDir dir_;
 };
-
-// Some two minutes of speech.
-std::string LongText() {
-    std::string text;
-    while (text.size() < 2000) text += "Raz dwa trzy cztery pięć sześć siedem osiem. ";
-    return text;
-}
 
 std::size_t LongestSilence(const std::vector<std::int16_t>& audio) {
     std::size_t longest = 0;

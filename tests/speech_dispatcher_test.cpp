@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -25,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/polish_text.h"
 #include "tests/support/polling.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/processes.h"
@@ -165,6 +165,22 @@ public:
             if (reply.empty()) return {};
             events_.push_back(reply);
         }
+    }
+
+    // Names itself `name`, asks for every event and for mowa speaking Polish, then sends each
+    // of `more`; each is to succeed.
+    void SetUpForMowa(const std::string& name, const std::vector<std::string>& more = {}) {
+        std::vector<std::string> commands = {"SET self CLIENT_NAME " + name, "SET self NOTIFICATION all on",
+                                             "SET self OUTPUT_MODULE mowa", "SET self LANGUAGE pl"};
+        commands.insert(commands.end(), more.begin(), more.end());
+        for (const std::string& command : commands) {
+            EXPECT_EQ(Command(command).substr(0, 1), "2") << command;
+        }
+    }
+    // Sends `text` as one message, which is to be queued.
+    void Speak(const std::string& text) {
+        EXPECT_EQ(Command("SPEAK"), "230 OK RECEIVING DATA");
+        EXPECT_EQ(Command(text + "\r\n."), "225 OK MESSAGE QUEUED");
     }
 
     // The events that came and were not waited for, for a failure's message.
@@ -431,12 +447,8 @@ TEST_F(SpeechDispatcher, TheServersAudioOutputPlaysTheModulesSpeech) {
 TEST_F(SpeechDispatcher, IndexMarksReachTheClientAndNoTagIsSpoken) {
     const auto server = Server();
     SsipClient client(server->Socket());
-    for (const char* command : {"SET self CLIENT_NAME test:marks:main", "SET self NOTIFICATION all on",
-                                "SET self OUTPUT_MODULE mowa", "SET self LANGUAGE pl", "SET self SSML_MODE on"}) {
-        EXPECT_EQ(client.Command(command).substr(0, 1), "2") << command;
-    }
-    EXPECT_EQ(client.Command("SPEAK"), "230 OK RECEIVING DATA");
-    EXPECT_EQ(client.Command("<speak>Raz <mark name=\"tutaj\"/>dwa.</speak>\r\n."), "225 OK MESSAGE QUEUED");
+    client.SetUpForMowa("test:marks:main", {"SET self SSML_MODE on"});
+    client.Speak("<speak>Raz <mark name=\"tutaj\"/>dwa.</speak>");
     const std::vector<std::string> mark = client.Event("700 INDEX MARK");
     ASSERT_FALSE(mark.empty()) << server->Logs();
     EXPECT_EQ(mark[mark.size() - 2], "700-tutaj");
@@ -451,13 +463,9 @@ TEST_F(SpeechDispatcher, PauseAndResumeSpeakEverySentenceOnce) {
     const auto server = Server();
     server->Card().PlayInRealTime(true);
     SsipClient client(server->Socket());
-    for (const char* command : {"SET self CLIENT_NAME test:pause:main", "SET self NOTIFICATION all on",
-                                "SET self OUTPUT_MODULE mowa", "SET self LANGUAGE pl"}) {
-        EXPECT_EQ(client.Command(command).substr(0, 1), "2") << command;
-    }
+    client.SetUpForMowa("test:pause:main");
     const std::string text = "Pierwsze zdanie jest tutaj. Drugie zdanie jest tutaj. Trzecie zdanie jest tutaj.";
-    EXPECT_EQ(client.Command("SPEAK"), "230 OK RECEIVING DATA");
-    EXPECT_EQ(client.Command(text + "\r\n."), "225 OK MESSAGE QUEUED");
+    client.Speak(text);
     ASSERT_FALSE(client.Event("701 BEGIN").empty()) << server->Logs();
     ASSERT_TRUE(Eventually([&] { return server->Card().Samples() > 8000; }, 10s)) << server->Logs();
     EXPECT_EQ(client.Command("PAUSE self"), "211 OK PAUSED");
@@ -476,14 +484,8 @@ TEST_F(SpeechDispatcher, StopSilencesTheModuleAndTheNextMessageIsSpoken) {
     const auto server = Server();
     server->Card().PlayInRealTime(true);
     SsipClient client(server->Socket());
-    for (const char* command : {"SET self CLIENT_NAME test:stop:main", "SET self NOTIFICATION all on",
-                                "SET self OUTPUT_MODULE mowa", "SET self LANGUAGE pl"}) {
-        EXPECT_EQ(client.Command(command).substr(0, 1), "2") << command;
-    }
-    std::string longText;
-    while (longText.size() < 2000) longText += "Raz dwa trzy cztery pięć sześć siedem osiem. ";
-    EXPECT_EQ(client.Command("SPEAK"), "230 OK RECEIVING DATA");
-    EXPECT_EQ(client.Command(longText + "\r\n."), "225 OK MESSAGE QUEUED");
+    client.SetUpForMowa("test:stop:main");
+    client.Speak(LongText());
     ASSERT_TRUE(Eventually([&] { return server->Card().Samples() > 8000; }, 10s)) << server->Logs();
     EXPECT_EQ(client.Command("STOP self"), "210 OK STOPPED");
     ASSERT_FALSE(client.Event("703 CANCELED").empty()) << server->Logs();

@@ -18,3 +18,10 @@ inline std::string PolishText(size_t bytes) {
     text.resize(bytes);
     return text;
 }
+
+// Some two minutes of speech, counting, that a test can stop or pause while it is spoken.
+inline std::string LongText() {
+    std::string text;
+    while (text.size() < 2000) text += "Raz dwa trzy cztery pięć sześć siedem osiem. ";
+    return text;
+}
