@@ -116,8 +116,7 @@ std::size_t Reader::ReadNumber(std::size_t at) {
     const Abbreviation* abbreviation = nullptr;
     const std::size_t abbreviationEnd =
         Is(next, TokenKind::kWord)
-            ? LongestEntry(next, lexicon_.abbreviations, lexicon_.longestAbbreviation,
-                           [](std::string_view text) { return text; }, &abbreviation)
+            ? LongestEntry(next, lexicon_.abbreviations, lexicon_.longestAbbreviation, &abbreviation)
             : next;
     if (unit && abbreviationEnd <= unitEnd + 1) return ReadWithUnit(numeral, next, *unit, unitEnd);
     Say(CardinalOf(numeral, Gender::kMasculine));

@@ -173,8 +173,7 @@ bool Reader::BeginsASentence(std::size_t at) const {
 std::size_t Reader::UnitAt(std::size_t at, const Unit** unit) const {
     *unit = nullptr;
     if (at >= tokens_.size()) return at;
-    const std::size_t after =
-        LongestEntry(at, lexicon_.units, lexicon_.longestUnit, [](std::string_view text) { return text; }, unit);
+    const std::size_t after = LongestEntry(at, lexicon_.units, lexicon_.longestUnit, unit);
     // A unit that ends in a letter is a word of its own: "5 kg", not "5 kgs".
     const bool endsInLetter = after > at && Is(after - 1, TokenKind::kWord);
     if (*unit && endsInLetter && (Is(after, TokenKind::kWord) || Is(after, TokenKind::kNumber))) {

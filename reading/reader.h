@@ -38,8 +38,8 @@ private:
     // The first word of the sentence, or of a quotation, a bracket or speech after a dash.
     bool BeginsASentence(std::size_t at) const;
     // The token after the longest entry of `entries` that the text at `at` begins with and that
-    // ends at a token's end, or `at`; `key` makes an entry's key of the text, and `longest` is
-    // the longest key in bytes.
+    // ends at a token's end, or `at`; `key` makes an entry's key of the text (the text itself
+    // when it is left out), and `longest` is the longest key in bytes.
     template <typename Map, typename Key>
     std::size_t LongestEntry(std::size_t at, const Map& entries, std::size_t longest, Key key,
                              const typename Map::mapped_type** found) const {
@@ -53,6 +53,11 @@ private:
             }
         }
         return after;
+    }
+    template <typename Map>
+    std::size_t LongestEntry(std::size_t at, const Map& entries, std::size_t longest,
+                             const typename Map::mapped_type** found) const {
+        return LongestEntry(at, entries, longest, [](std::string_view text) { return text; }, found);
     }
     std::size_t UnitAt(std::size_t at, const Unit** unit) const;
 

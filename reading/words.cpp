@@ -18,8 +18,6 @@ std::string FirstLowered(std::string_view text) {
     return Lowered(text.substr(0, length)) + std::string(text.substr(length));
 }
 
-std::string_view Same(std::string_view text) { return text; }
-
 bool IsAllCapitals(std::string_view word) {
     std::size_t letters = 0;
     for (std::size_t at = 0; at < word.size(); ++letters) {
@@ -89,11 +87,9 @@ std::size_t Reader::ReadAbbreviation(std::size_t at) {
         return at;
     }
     const Abbreviation* abbreviation = nullptr;
-    std::size_t after = LongestEntry(at, lexicon_.abbreviations, lexicon_.longestAbbreviation, Same, &abbreviation);
+    std::size_t after = LongestEntry(at, lexicon_.abbreviations, lexicon_.longestAbbreviation, &abbreviation);
     if (!abbreviation && capital) {
-        after = LongestEntry(
-            at, lexicon_.abbreviations, lexicon_.longestAbbreviation,
-            [](std::string_view text) { return FirstLowered(text); }, &abbreviation);
+        after = LongestEntry(at, lexicon_.abbreviations, lexicon_.longestAbbreviation, FirstLowered, &abbreviation);
     }
     if (!abbreviation || abbreviation->where == Abbreviation::Where::kAfterANumber) return at;
     const bool endsInFullStop = IsMark(after - 1, U'.');
@@ -114,21 +110,9 @@ std::size_t Reader::ReadAbbreviation(std::size_t at) {
 }
 
 std::size_t Reader::ReadException(std::size_t at) {
-    // The lower case of the tokens from `at` on, grown a token at a time.
-    std::string lowered = Lowered(Text(at));
-    if (lexicon_.exceptionStarts.count(lowered) == 0) return at;
-    lowered.clear();
+    if (lexicon_.exceptionStarts.count(Lowered(Text(at))) == 0) return at;
     const std::string_view* respelling = nullptr;
-    std::size_t after = at;
-    const std::size_t begin = tokens_[at].begin;
-    for (std::size_t end = at; end < tokens_.size() && tokens_[end].end - begin <= lexicon_.longestException; ++end) {
-        lowered += Lowered(Text(end));
-        const auto found = lexicon_.exceptions.find(lowered);
-        if (found != lexicon_.exceptions.end()) {
-            respelling = &found->second;
-            after = end + 1;
-        }
-    }
+    const std::size_t after = LongestEntry(at, lexicon_.exceptions, lexicon_.longestException, Lowered, &respelling);
     if (!respelling || Is(after, TokenKind::kWord) || Is(after, TokenKind::kNumber)) return at;
     Say(*respelling);
     return after;
