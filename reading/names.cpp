@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "reading/lexicon.h"
 #include "reading/table_rows.h"
 #include "reading/tables.h"
 
@@ -28,19 +29,6 @@ const Names& Symbols() {
     return symbols;
 }
 
-// The digits by the cardinals of numbers.txt.
-const Names& Digits() {
-    static const Names digits = [] {
-        Names names;
-        for (const TableRow& row : TableRows("numbers", tables::kNumbers, 6, 6)) {
-            const unsigned long long value = NumberOf("numbers", row, 0);
-            if (value < 10) names.emplace(static_cast<char32_t>(U'0' + value), row.fields[1]);
-        }
-        return names;
-    }();
-    return digits;
-}
-
 std::optional<std::string_view> Find(const Names& names, char32_t character) {
     const auto found = names.find(character);
     if (found == names.end()) return std::nullopt;
@@ -56,7 +44,7 @@ std::optional<std::string_view> LetterName(char32_t letter) {
 std::optional<std::string_view> SymbolName(char32_t symbol) { return Find(Symbols(), symbol); }
 
 std::optional<std::string_view> CharacterName(char32_t character) {
-    if (const auto digit = Find(Digits(), character)) return digit;
+    if (character >= U'0' && character <= U'9') return TheLexicon().belowTwenty[character - U'0'].cardinal;
     if (const auto letter = LetterName(character)) return letter;
     return SymbolName(character);
 }
