@@ -65,6 +65,12 @@ std::size_t Reader::ReadSymbol(std::size_t at) {
             return at + 1;
         }
     }
+    // A symbol that is a unit says the unit's name: "%" is "procent".
+    const Unit* unit = nullptr;
+    if (UnitAt(at, &unit) == at + 1 && unit) {
+        Say(unit->one);
+        return at + 1;
+    }
     Pass(at);
     return at + 1;
 }
