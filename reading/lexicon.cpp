@@ -4,8 +4,6 @@
 #include <unistr.h>
 
 #include <algorithm>
-#include <initializer_list>
-#include <stdexcept>
 
 #include "reading/table_rows.h"
 #include "reading/tables.h"
@@ -13,18 +11,6 @@
 
 namespace reading {
 namespace {
-
-// The position of the field's word among `words`; any other word is a fault of the table.
-std::size_t KeywordOf(std::string_view table, const TableRow& row, std::size_t field,
-                      std::initializer_list<std::string_view> words) {
-    const std::string_view word = row.fields.at(field);
-    const auto found = std::find(words.begin(), words.end(), word);
-    if (found == words.end()) {
-        throw std::logic_error("table \"" + std::string(table) + "\", line " + std::to_string(row.line) +
-                               ": \"" + std::string(word) + "\" is not a word this column takes");
-    }
-    return static_cast<std::size_t>(found - words.begin());
-}
 
 Case CaseOf(std::string_view table, const TableRow& row, std::size_t field) {
     return static_cast<Case>(
@@ -51,8 +37,7 @@ void ReadNumbers(Lexicon& lexicon) {
         } else if (value < 1000 && value % 100 == 0) {
             lexicon.hundreds[value / 100] = word;
         } else {
-            throw std::logic_error("table \"numbers\", line " + std::to_string(row.line) + ": " +
-                                   std::to_string(value) + " is made of other numbers");
+            ThrowTableFault("numbers", row.line, std::to_string(value) + " is made of other numbers");
         }
     }
     for (const TableRow& row : TableRows("scales", tables::kScales, 5, 5)) {
@@ -64,7 +49,7 @@ void ReadNumbers(Lexicon& lexicon) {
 void ReadMonths(Lexicon& lexicon) {
     for (const TableRow& row : TableRows("months", tables::kMonths, 3, 3)) {
         const unsigned long long number = NumberOf("months", row, 0);
-        if (number < 1 || number > 12) throw std::logic_error("table \"months\": no month " + std::to_string(number));
+        if (number < 1 || number > 12) ThrowTableFault("months", row.line, "no month " + std::to_string(number));
         lexicon.monthGenitives[number] = row.fields[2];
         lexicon.monthsByGenitive.emplace(row.fields[2], static_cast<int>(number));
     }
@@ -95,7 +80,12 @@ void ReadAbbreviations(Lexicon& lexicon) {
 
 void ReadUnits(Lexicon& lexicon) {
     constexpr std::string_view kTable = "units";
-    std::vector<std::pair<Unit*, std::string_view>> hundredths;
+    struct Hundredths {
+        Unit* unit;
+        std::string_view name;
+        int line;
+    };
+    std::vector<Hundredths> hundredths;
     for (const TableRow& row : TableRows(kTable, tables::kUnits, 7, 7)) {
         Unit unit{row.fields[0],
                   static_cast<Gender>(KeywordOf(kTable, row, 1, {"m", "f", "n"})),
@@ -107,14 +97,14 @@ void ReadUnits(Lexicon& lexicon) {
                   false};
         for (const Scale& scale : lexicon.scales) unit.scale = unit.scale || scale.one == unit.one;
         Unit& kept = lexicon.units.emplace(row.fields[0], unit).first->second;
-        if (row.fields[6] != "-") hundredths.emplace_back(&kept, row.fields[6]);
+        if (row.fields[6] != "-") hundredths.push_back({&kept, row.fields[6], row.line});
         lexicon.longestUnit = std::max(lexicon.longestUnit, row.fields[0].size());
         if (row.fields[0].back() == '.') lexicon.fullStops.emplace(row.fields[0], true);  // "5 tys. Potem"
     }
-    for (const auto& [unit, name] : hundredths) {
+    for (const auto& [unit, name, line] : hundredths) {
         const auto found = lexicon.units.find(name);
         if (found == lexicon.units.end()) {
-            throw std::logic_error("table \"units\": the hundredths \"" + std::string(name) + "\" are no unit");
+            ThrowTableFault(kTable, line, "the hundredths \"" + std::string(name) + "\" are no unit");
         }
         unit->hundredths = &found->second;
     }

@@ -2,6 +2,7 @@
 
 #include <unistr.h>
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 #include <string>
@@ -17,11 +18,11 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-[[noreturn]] void Fail(std::string_view table, int line, const std::string& problem) {
+}  // namespace
+
+void ThrowTableFault(std::string_view table, int line, const std::string& problem) {
     throw std::logic_error("table \"" + std::string(table) + "\", line " + std::to_string(line) + ": " + problem);
 }
-
-}  // namespace
 
 std::vector<TableRow> TableRows(std::string_view table, std::string_view text, std::size_t fewest, std::size_t most) {
     std::vector<TableRow> rows;
@@ -36,13 +37,14 @@ std::vector<TableRow> TableRows(std::string_view table, std::string_view text, s
         for (std::string_view rest = content;;) {
             const std::size_t bar = rest.find('|');
             row.fields.push_back(Trimmed(rest.substr(0, bar)));
-            if (row.fields.back().empty()) Fail(table, line, "an empty field");
+            if (row.fields.back().empty()) ThrowTableFault(table, line, "an empty field");
             if (bar == std::string_view::npos) break;
             rest.remove_prefix(bar + 1);
         }
         if (row.fields.size() < fewest || row.fields.size() > most) {
-            Fail(table, line, std::to_string(row.fields.size()) + " fields, not " + std::to_string(fewest) +
-                                  (most > fewest ? " to " + std::to_string(most) : ""));
+            ThrowTableFault(table, line,
+                            std::to_string(row.fields.size()) + " fields, not " + std::to_string(fewest) +
+                                (most > fewest ? " to " + std::to_string(most) : ""));
         }
         rows.push_back(std::move(row));
     }
@@ -60,7 +62,7 @@ char32_t CharacterOf(std::string_view table, const TableRow& row, std::size_t fi
         const int length = u8_mbtoucr(&character, reinterpret_cast<const uint8_t*>(text.data()), text.size());
         if (length > 0 && static_cast<std::size_t>(length) == text.size()) return character;
     }
-    Fail(table, row.line, "\"" + std::string(text) + "\" is not one character");
+    ThrowTableFault(table, row.line, "\"" + std::string(text) + "\" is not one character");
 }
 
 unsigned long long NumberOf(std::string_view table, const TableRow& row, std::size_t field) {
@@ -68,9 +70,19 @@ unsigned long long NumberOf(std::string_view table, const TableRow& row, std::si
     unsigned long long number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size()) {
-        Fail(table, row.line, "\"" + std::string(text) + "\" is not a whole number");
+        ThrowTableFault(table, row.line, "\"" + std::string(text) + "\" is not a whole number");
     }
     return number;
+}
+
+std::size_t KeywordOf(std::string_view table, const TableRow& row, std::size_t field,
+                      std::initializer_list<std::string_view> words) {
+    const std::string_view word = row.fields.at(field);
+    const auto found = std::find(words.begin(), words.end(), word);
+    if (found == words.end()) {
+        ThrowTableFault(table, row.line, "\"" + std::string(word) + "\" is not a word this column takes");
+    }
+    return static_cast<std::size_t>(found - words.begin());
 }
 
 }  // namespace reading
