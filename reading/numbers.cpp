@@ -18,12 +18,6 @@ struct Reader::Numeral {
 
 namespace {
 
-bool IsOneCharacter(std::string_view text) {
-    std::size_t length = 0;
-    CharacterAt(text, 0, length);
-    return length == text.size();
-}
-
 // The value of a number of at most two digits, or -1 for other digits.
 int SmallValue(std::string_view digits) {
     if (digits.empty() || digits.size() > 2) return -1;
@@ -134,7 +128,7 @@ Reader::Numeral Reader::NumeralAt(std::size_t at) const {
     while (groupable) {
         const std::size_t separator = numeral.end;
         const bool dot = IsMark(separator, U'.');
-        const bool space = Is(separator, TokenKind::kSpace) && IsOneCharacter(Text(separator));
+        const bool space = Is(separator, TokenKind::kSpace) && Characters(Text(separator)).size() == 1;
         if ((!dot && !space) || (byDot && *byDot != dot)) break;
         if (!Is(separator + 1, TokenKind::kNumber) || Text(separator + 1).size() != 3) break;
         byDot = dot;

@@ -111,10 +111,7 @@ void Reader::Say(std::string_view words) {
 
 void Reader::Spell(std::string_view letters) {
     std::string names;
-    for (std::size_t at = 0; at < letters.size();) {
-        std::size_t length = 0;
-        const char32_t letter = CharacterAt(letters, at, length);
-        at += length;
+    for (const char32_t letter : Characters(letters)) {
         if (const std::optional<std::string_view> name = LetterName(letter)) {
             if (!names.empty()) names += ' ';
             names += *name;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,9 @@ std::vector<Token> Tokens(std::string_view utf8);
 
 // The character at `at` of well-formed UTF-8 and its length; a malformed byte is U+FFFD of one.
 char32_t CharacterAt(std::string_view utf8, std::size_t at, std::size_t& length);
+
+// The characters of the UTF-8 one by one, as CharacterAt reads them.
+std::u32string Characters(std::string_view utf8);
 
 bool IsLetter(char32_t character);
 bool IsCapital(char32_t character);

@@ -19,33 +19,16 @@ std::string FirstLowered(std::string_view text) {
 }
 
 bool IsAllCapitals(std::string_view word) {
-    std::size_t letters = 0;
-    for (std::size_t at = 0; at < word.size(); ++letters) {
-        std::size_t length = 0;
-        if (!IsCapital(CharacterAt(word, at, length))) return false;
-        at += length;
-    }
-    return letters >= 2;
+    const std::u32string letters = Characters(word);
+    return letters.size() >= 2 && std::all_of(letters.begin(), letters.end(), IsCapital);
 }
 
 bool HasVowel(std::string_view word) {
-    for (std::size_t at = 0; at < word.size();) {
-        std::size_t length = 0;
-        if (IsVowel(CharacterAt(word, at, length))) return true;
-        at += length;
-    }
-    return false;
+    const std::u32string letters = Characters(word);
+    return std::any_of(letters.begin(), letters.end(), IsVowel);
 }
 
-std::size_t LetterCount(std::string_view word) {
-    std::size_t count = 0;
-    for (std::size_t at = 0; at < word.size(); ++count) {
-        std::size_t length = 0;
-        CharacterAt(word, at, length);
-        at += length;
-    }
-    return count;
-}
+std::size_t LetterCount(std::string_view word) { return Characters(word).size(); }
 
 bool IsLowerCaseWord(std::string_view word) { return Lowered(word) == word; }
 
@@ -230,14 +213,13 @@ Gender Reader::GenderOfWord(std::size_t at) const {
 FullStop FullStopAfter(std::string_view written) {
     const bool utf8 = u8_check(reinterpret_cast<const uint8_t*>(written.data()), written.size()) == nullptr;
     const std::string text = utf8 ? std::string(written) : Cp852ToUtf8(written);
-    std::string_view word = text;
-    while (!word.empty()) {  // opening marks: "(np."
-        std::size_t length = 0;
-        const char32_t first = CharacterAt(word, 0, length);
-        if (IsLetter(first) || (first >= U'0' && first <= U'9')) break;
-        word.remove_prefix(length);
-    }
-    if (word.empty()) return FullStop::kEnds;
+    // From the first letter or digit on, past opening marks: "(np.".
+    const std::vector<Token> tokens = Tokens(text);
+    const auto first = std::find_if(tokens.begin(), tokens.end(), [](const Token& token) {
+        return token.kind == TokenKind::kWord || token.kind == TokenKind::kNumber;
+    });
+    if (first == tokens.end()) return FullStop::kEnds;
+    const std::string_view word = std::string_view(text).substr(first->begin);
     if (word.back() >= '0' && word.back() <= '9') return FullStop::kEndsBeforeCapital;  // "3. miejsce"
     const Lexicon& lexicon = TheLexicon();
     for (const std::string& form : {std::string(word), FirstLowered(word)}) {
@@ -246,8 +228,8 @@ FullStop FullStopAfter(std::string_view written) {
         if (lexicon.abbreviations.count(form) != 0) return FullStop::kGoesOn;  // "dr."
     }
     if (RomanValue(word) != 0) return FullStop::kEndsBeforeCapital;
-    std::size_t length = 0;
-    if (LetterCount(word) == 1 && IsCapital(CharacterAt(word, 0, length))) return FullStop::kGoesOn;  // an initial
+    const std::u32string letters = Characters(word);
+    if (letters.size() == 1 && IsCapital(letters[0])) return FullStop::kGoesOn;  // an initial
     return FullStop::kEnds;
 }
 
