@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/per_byte.h"
 #include "console/text_input.h"
 #include "console/text_pieces.h"
 #include "platform/codepage.h"
@@ -21,12 +22,6 @@ std::size_t ReadPieces(const std::string& text) {
     std::size_t bytes = 0;
     while (const std::optional<std::string> piece = pieces.Next()) bytes += piece->size();
     return bytes;
-}
-
-void Report(benchmark::State& state, std::size_t bytes) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    state.counters["per_byte"] = benchmark::Counter(static_cast<double>(state.iterations() * bytes),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Prose, and a sentence full of what the reading rewrites after every paragraph of it.
@@ -44,13 +39,13 @@ std::string ProseWithNumbers(std::size_t bytes) {
 void ReadProse(benchmark::State& state) {
     const std::string text = Cp852ToUtf8(PolishText(static_cast<std::size_t>(state.range(0))));
     for (auto _ : state) benchmark::DoNotOptimize(ReadPieces(text));
-    Report(state, text.size());
+    ReportPerByte(state, text.size());
 }
 
 void ReadProseWithNumbers(benchmark::State& state) {
     const std::string text = ProseWithNumbers(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(ReadPieces(text));
-    Report(state, text.size());
+    ReportPerByte(state, text.size());
 }
 
 std::string Repeated(const std::string& unit, std::size_t bytes) {
@@ -63,7 +58,7 @@ std::string Repeated(const std::string& unit, std::size_t bytes) {
 void ReadHostile(benchmark::State& state, const std::string& unit) {
     const std::string text = Repeated(unit, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(ReadPieces(text));
-    Report(state, text.size());
+    ReportPerByte(state, text.size());
 }
 
 BENCHMARK(ReadProse)->Arg(1000)->Arg(100000);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/per_byte.h"
 #include "tests/support/polish_text.h"
 #include "text/sentence.h"
 
@@ -40,12 +41,6 @@ private:
     std::filesystem::path m_previous;
     int m_stdout = -1;
 };
-
-void ReportPerByte(benchmark::State& state, size_t bytes) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    state.counters["per_byte"] = benchmark::Counter(static_cast<double>(state.iterations() * bytes),
-                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
 void BuildSentence(benchmark::State& state) {
     const std::string text = PolishText(static_cast<size_t>(state.range(0)));
