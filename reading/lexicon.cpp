@@ -51,7 +51,7 @@ void ReadMonths(Lexicon& lexicon) {
         const unsigned long long number = NumberOf("months", row, 0);
         if (number < 1 || number > 12) ThrowTableFault("months", row.line, "no month " + std::to_string(number));
         lexicon.monthGenitives[number] = row.fields[2];
-        lexicon.monthsByGenitive.emplace(row.fields[2], static_cast<int>(number));
+        lexicon.genitiveMonths.insert(row.fields[2]);
     }
 }
 

@@ -65,8 +65,8 @@ struct Lexicon {
     std::array<NumberWord, 10> tens;         // [2] is 20 ... [9] is 90
     std::array<NumberWord, 10> hundreds;     // [1] is 100 ... [9] is 900
     std::vector<Scale> scales;               // ascending
-    std::unordered_map<std::string_view, int> monthsByGenitive;
     std::array<std::string_view, 13> monthGenitives;  // [1] is January's
+    std::unordered_set<std::string_view> genitiveMonths;  // the same, to look a word up in
     std::unordered_map<std::string_view, Abbreviation> abbreviations;
     std::unordered_set<std::string_view> abbreviationStarts;  // the first word of each
     std::size_t longestAbbreviation = 0;  // bytes

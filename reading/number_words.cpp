@@ -6,12 +6,6 @@
 namespace reading {
 namespace {
 
-void Append(std::string& words, std::string_view word) {
-    if (word.empty()) return;
-    if (!words.empty()) words += ' ';
-    words += word;
-}
-
 std::string_view Gendered(const NumberWord& word, Gender gender) {
     const std::string_view form = gender == Gender::kFeminine ? word.feminine
                                   : gender == Gender::kNeuter ? word.neuter
@@ -23,13 +17,13 @@ std::string_view Gendered(const NumberWord& word, Gender gender) {
 // whole number is 1 ("jedna", but "dwadzieścia jeden").
 void AppendGroup(std::string& words, unsigned group, Gender gender, bool wholeIsOne) {
     const Lexicon& lexicon = TheLexicon();
-    Append(words, lexicon.hundreds[group / 100].cardinal);
+    AppendWord(words, lexicon.hundreds[group / 100].cardinal);
     const unsigned rest = group % 100;
     const unsigned last = rest < 20 ? rest : rest % 10;
-    if (rest >= 20) Append(words, lexicon.tens[rest / 10].cardinal);
+    if (rest >= 20) AppendWord(words, lexicon.tens[rest / 10].cardinal);
     if (last == 0) return;
     const NumberWord& word = lexicon.belowTwenty[last];
-    Append(words, last == 2 || (last == 1 && wholeIsOne) ? Gendered(word, gender) : word.cardinal);
+    AppendWord(words, last == 2 || (last == 1 && wholeIsOne) ? Gendered(word, gender) : word.cardinal);
 }
 
 unsigned long long PowerOfThousand(std::size_t exponent) {
@@ -77,6 +71,12 @@ std::string Declined(std::string_view ordinal, Case grammaticalCase, Gender gend
 
 }  // namespace
 
+void AppendWord(std::string& words, std::string_view word) {
+    if (word.empty()) return;
+    if (!words.empty()) words += ' ';
+    words += word;
+}
+
 CountForm CountFormOf(unsigned long long number) {
     if (number == 1) return CountForm::kOne;
     const unsigned long long last = number % 10;
@@ -106,7 +106,7 @@ std::string Cardinal(unsigned long long number, Gender gender) {
         if (group == 0) continue;
         const Scale& scale = lexicon.scales[exponent - 1];
         if (group != 1) AppendGroup(words, static_cast<unsigned>(group), Gender::kMasculine, false);
-        Append(words, FormFor(group, scale.one, scale.few, scale.many));
+        AppendWord(words, FormFor(group, scale.one, scale.few, scale.many));
     }
     if (number % 1000 != 0) AppendGroup(words, static_cast<unsigned>(number % 1000), gender, number == 1);
     return words;
@@ -122,14 +122,14 @@ std::optional<std::string> Ordinal(unsigned long long number, Case grammaticalCa
         if (number >= 1000) words = Cardinal(number - last);
         const unsigned rest = last % 100;
         if (rest == 0) {
-            Append(words, declined(lexicon.hundreds[last / 100].ordinal));
+            AppendWord(words, declined(lexicon.hundreds[last / 100].ordinal));
         } else {
-            Append(words, lexicon.hundreds[last / 100].cardinal);
+            AppendWord(words, lexicon.hundreds[last / 100].cardinal);
             if (rest < 20) {
-                Append(words, declined(lexicon.belowTwenty[rest].ordinal));
+                AppendWord(words, declined(lexicon.belowTwenty[rest].ordinal));
             } else {
-                Append(words, declined(lexicon.tens[rest / 10].ordinal));
-                if (rest % 10 != 0) Append(words, declined(lexicon.belowTwenty[rest % 10].ordinal));
+                AppendWord(words, declined(lexicon.tens[rest / 10].ordinal));
+                if (rest % 10 != 0) AppendWord(words, declined(lexicon.belowTwenty[rest % 10].ordinal));
             }
         }
         return words;
@@ -142,9 +142,9 @@ std::optional<std::string> Ordinal(unsigned long long number, Case grammaticalCa
     const std::string_view ordinal = lexicon.scales[exponent - 1].ordinal;
     if (number > count * power) words = Cardinal(number - count * power);
     if (count == 1) {
-        Append(words, declined(ordinal));
+        AppendWord(words, declined(ordinal));
     } else if (count < 20 && !lexicon.belowTwenty[count].prefix.empty()) {
-        Append(words, declined(std::string(lexicon.belowTwenty[count].prefix) + std::string(ordinal)));
+        AppendWord(words, declined(std::string(lexicon.belowTwenty[count].prefix) + std::string(ordinal)));
     } else {
         return std::nullopt;
     }
@@ -168,7 +168,7 @@ std::optional<std::string> OrdinalEndingIn(unsigned long long number, std::strin
 
 std::string DigitByDigit(std::string_view digits) {
     std::string words;
-    for (const char digit : digits) Append(words, TheLexicon().belowTwenty[digit - '0'].cardinal);
+    for (const char digit : digits) AppendWord(words, TheLexicon().belowTwenty[digit - '0'].cardinal);
     return words;
 }
 
@@ -189,8 +189,8 @@ std::string DecimalPlaces(std::string_view digits) {
     std::string words;
     std::size_t zeros = 0;
     while (zeros < digits.size() && digits[zeros] == '0') ++zeros;
-    Append(words, DigitByDigit(digits.substr(0, zeros)));
-    if (zeros < digits.size()) Append(words, NumberOrDigits(digits.substr(zeros)));
+    AppendWord(words, DigitByDigit(digits.substr(0, zeros)));
+    if (zeros < digits.size()) AppendWord(words, NumberOrDigits(digits.substr(zeros)));
     return words;
 }
 

@@ -14,6 +14,9 @@ namespace reading {
 constexpr unsigned long long kLargestNumber = 999'999'999'999'999ULL;
 constexpr std::size_t kLongestNumber = 15;  // digits
 
+// `word` after `words`, a space between them; nothing when `word` is empty.
+void AppendWord(std::string& words, std::string_view word);
+
 // The form a counted noun takes after a whole number: one after 1; few after a last digit of
 // 2, 3 or 4 whose last two digits are not 12-14; many after every other number.
 enum class CountForm { kOne, kFew, kMany };

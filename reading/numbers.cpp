@@ -26,12 +26,6 @@ int SmallValue(std::string_view digits) {
     return value;
 }
 
-void Append(std::string& words, std::string_view more) {
-    if (more.empty()) return;
-    if (!words.empty()) words += ' ';
-    words += more;
-}
-
 std::string_view FormOf(const Unit& unit, unsigned long long count) {
     return FormFor(count, unit.one, unit.few, unit.many);
 }
@@ -77,17 +71,15 @@ std::size_t Reader::ReadNumber(std::size_t at) {
         // "1918 r.", "w 2024 roku".
         const std::size_t afterNoun = ReadOrdinalBefore(next, value, at);
         if (afterNoun != next) return afterNoun;
-        // "15 sierpnia": the day of a date; a date's day is genitive where no preposition decides.
+        // "15 sierpnia": the day of a date.
         const std::size_t monthAt = IsMark(end, U'.') && Is(end + 1, TokenKind::kSpace) ? end + 2 : next;
         if (value >= 1 && value <= 31 && Is(monthAt, TokenKind::kWord) &&
-            lexicon_.monthsByGenitive.count(Lowered(Text(monthAt))) != 0) {
-            Case dayCase = CaseOfPrepositionBefore(at).value_or(Case::kGenitive);
-            if (dayCase == Case::kAccusative) dayCase = Case::kGenitive;
-            Say(*Ordinal(value, dayCase, Gender::kMasculine));
+            lexicon_.genitiveMonths.count(Lowered(Text(monthAt))) != 0) {
+            Say(*Ordinal(value, DayCaseAt(at), Gender::kMasculine));
             return monthAt == next ? end : end + 1;
         }
         // "3 czerwca 2026": the year after a month, an ordinal in the genitive.
-        if (before && Is(*before, TokenKind::kWord) && lexicon_.monthsByGenitive.count(Lowered(Text(*before))) != 0) {
+        if (before && Is(*before, TokenKind::kWord) && lexicon_.genitiveMonths.count(Lowered(Text(*before))) != 0) {
             if (const std::optional<std::string> year = Ordinal(value, Case::kGenitive, Gender::kMasculine)) {
                 Say(*year);
                 return end;
@@ -164,11 +156,11 @@ std::string Reader::CardinalOf(const Numeral& numeral, Gender gender) const {
     if (numeral.value) {
         words = Cardinal(*numeral.value, numeral.decimals.empty() ? gender : Gender::kMasculine);
     } else {
-        for (const std::string_view group : numeral.groups) Append(words, NumberOrDigits(group));
+        for (const std::string_view group : numeral.groups) AppendWord(words, NumberOrDigits(group));
     }
     if (!numeral.decimals.empty()) {
-        Append(words, SymbolName(U',').value_or(""));
-        Append(words, DecimalPlaces(numeral.decimals));
+        AppendWord(words, SymbolName(U',').value_or(""));
+        AppendWord(words, DecimalPlaces(numeral.decimals));
     }
     return words;
 }
@@ -200,9 +192,7 @@ std::size_t Reader::ReadDate(std::size_t at) {
         end = IsMark(at + 3, U'.') && !AtSentenceEnd(at + 4) ? at + 4 : at + 3;
     }
     if (day < 1 || day > 31 || month < 1 || month > 12 || (end == at + 5 && !year)) return at;
-    Case dayCase = CaseOfPrepositionBefore(at).value_or(Case::kGenitive);
-    if (dayCase == Case::kAccusative) dayCase = Case::kGenitive;
-    Say(*Ordinal(static_cast<unsigned>(day), dayCase, Gender::kMasculine));
+    Say(*Ordinal(static_cast<unsigned>(day), DayCaseAt(at), Gender::kMasculine));
     Say(lexicon_.monthGenitives[static_cast<std::size_t>(month)]);
     if (end != at + 5) return end;
     Say(*Ordinal(*year, Case::kGenitive, Gender::kMasculine));
@@ -220,6 +210,13 @@ std::size_t Reader::ReadDate(std::size_t at) {
     }
     SayYearNoun();
     return end;
+}
+
+// A date's day is in the case of the preposition before it, but genitive where none decides
+// and where the preposition asks for the accusative.
+Case Reader::DayCaseAt(std::size_t at) const {
+    const Case dayCase = CaseOfPrepositionBefore(at).value_or(Case::kGenitive);
+    return dayCase == Case::kAccusative ? Case::kGenitive : dayCase;
 }
 
 void Reader::SayYearNoun() {

@@ -1,23 +1,20 @@
 #include "reading/reader.h"
 
 #include "reading/names.h"
+#include "reading/number_words.h"
 
 namespace reading {
 namespace {
 
-bool IsClosingMark(char32_t character) {
-    for (const char32_t mark : U"\"')]}”’»") {
-        if (character == mark && mark != 0) return true;
-    }
-    return false;
-}
-
+// Mended text (MendTypedText) writes every typographic quote as '"'.
+constexpr std::u32string_view kClosingMarks = U"\"')]}»";
 // Marks after which a number still belongs to a telephone number.
-bool KeepsPhoneNumber(char32_t character) {
-    for (const char32_t mark : U"-:()/+") {
-        if (character == mark && mark != 0) return true;
-    }
-    return false;
+constexpr std::u32string_view kPhoneNumberMarks = U"-:()/+";
+// Marks that a sentence's first word may follow: a quotation, a bracket, a dialogue's dash.
+constexpr std::u32string_view kSentenceOpenings = U"\"(-:";
+
+bool IsOneOf(char32_t character, std::u32string_view characters) {
+    return characters.find(character) != std::u32string_view::npos;
 }
 
 }  // namespace
@@ -58,7 +55,7 @@ std::size_t Reader::ReadSymbol(std::size_t at) {
     if (const std::size_t after = ReadCurrencyBefore(at); after != at) return after;
     const bool numberBefore = Before(at) && Is(*Before(at), TokenKind::kNumber);
     if (symbol == U'+' && Is(at + 1, TokenKind::kNumber) && !numberBefore) inPhoneNumber_ = true;  // "+48"
-    else if (!KeepsPhoneNumber(symbol)) inPhoneNumber_ = false;
+    else if (!IsOneOf(symbol, kPhoneNumberMarks)) inPhoneNumber_ = false;
     for (const SymbolReading& reading : lexicon_.symbolReadings) {
         if (reading.character == symbol && Fits(reading, at)) {
             Say(reading.reading);
@@ -112,10 +109,7 @@ void Reader::Say(std::string_view words) {
 void Reader::Spell(std::string_view letters) {
     std::string names;
     for (const char32_t letter : Characters(letters)) {
-        if (const std::optional<std::string_view> name = LetterName(letter)) {
-            if (!names.empty()) names += ' ';
-            names += *name;
-        }
+        if (const std::optional<std::string_view> name = LetterName(letter)) AppendWord(names, *name);
     }
     Say(names);
 }
@@ -158,7 +152,7 @@ std::optional<Case> Reader::CaseOfPrepositionBefore(std::size_t at) const {
 
 bool Reader::AtSentenceEnd(std::size_t at) const {
     for (; at < tokens_.size(); ++at) {
-        if (!Is(at, TokenKind::kSpace) && !(Is(at, TokenKind::kMark) && IsClosingMark(tokens_[at].first))) return false;
+        if (!Is(at, TokenKind::kSpace) && !(Is(at, TokenKind::kMark) && IsOneOf(tokens_[at].first, kClosingMarks))) return false;
     }
     return true;
 }
@@ -166,11 +160,7 @@ bool Reader::AtSentenceEnd(std::size_t at) const {
 bool Reader::BeginsASentence(std::size_t at) const {
     const std::optional<std::size_t> before = Before(at);
     if (!before) return true;
-    if (!Is(*before, TokenKind::kMark)) return false;
-    for (const char32_t mark : U"\"(-:") {
-        if (tokens_[*before].first == mark && mark != 0) return true;  // a quotation, a bracket, a dialogue's dash
-    }
-    return false;
+    return Is(*before, TokenKind::kMark) && IsOneOf(tokens_[*before].first, kSentenceOpenings);
 }
 
 std::size_t Reader::UnitAt(std::size_t at, const Unit** unit) const {

@@ -81,6 +81,7 @@ private:
     bool IsPhoneNumber(const Numeral& numeral) const;
     std::string CardinalOf(const Numeral& numeral, Gender gender) const;
     std::size_t ReadDate(std::size_t at);
+    Case DayCaseAt(std::size_t at) const;  // of the day of a date at `at`
     std::size_t ReadTime(std::size_t at, std::optional<Case> hourCase);
     std::optional<Case> CaseOfHourAfter(std::size_t at) const;
     std::size_t ReadWithUnit(const Numeral& numeral, std::size_t unitAt, const Unit& unit, std::size_t unitEnd);

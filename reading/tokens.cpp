@@ -37,10 +37,7 @@ bool IsLetter(char32_t character) { return uc_is_alpha(character); }
 bool IsCapital(char32_t character) { return uc_is_upper(character) || uc_is_property_titlecase(character); }
 
 bool IsVowel(char32_t character) {
-    for (const char32_t vowel : U"aeiouyąęóAEIOUYĄĘÓ") {
-        if (character == vowel && vowel != 0) return true;
-    }
-    return false;
+    return std::u32string_view(U"aeiouyąęóAEIOUYĄĘÓ").find(character) != std::u32string_view::npos;
 }
 
 std::vector<Token> Tokens(std::string_view utf8) {
