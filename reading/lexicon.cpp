@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/codepage.h"
 #include "reading/table_rows.h"
 #include "reading/tables.h"
 #include "reading/tokens.h"
@@ -188,9 +189,7 @@ std::string Lowered(std::string_view utf8) {
             continue;
         }
         at += static_cast<std::size_t>(length);
-        uint8_t bytes[6];
-        const int written = u8_uctomb(bytes, uc_tolower(character), sizeof bytes);
-        lowered.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(written));
+        lowered += UnicodeToUtf8(uc_tolower(character));
     }
     return lowered;
 }
