@@ -31,11 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool Asleep(pid_t pid) {
-    const std::optional<ProcessStat> process = StatOf(pid);
-    return process && process->state == 'S';
-}
-
 // Whether the FIFO that `fd` holds open for reading and writing has no room left.
 bool Full(int fd) {
     pollfd room{fd, POLLOUT, 0};

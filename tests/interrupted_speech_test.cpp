@@ -1,7 +1,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +18,7 @@
 #include "tests/support/au_bytes.h"
 #include "tests/support/polling.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/processes.h"
 #include "tests/support/wav_file.h"
 
 // The whole program stopped by a signal while it speaks, and started by a parent that ignores
@@ -125,16 +125,22 @@ TEST_F(InterruptedSpeech, EndsByTheSignalWhileWaitingForMoreText) {
     ASSERT_GE(writer.get(), 0);
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(signalNumber));
+        const fs::path pho = dir.path() / "text.pho";
         fs::remove(Wav());
+        fs::remove(pho);
         const std::string sentence = "Kot pije.\n";
         ASSERT_EQ(write(writer.get(), sentence.data(), sentence.size()), static_cast<ssize_t>(sentence.size()));
         RunOptions options = Options();
         options.set.erase("PATH");
-        const fs::path pho = dir.path() / "text.pho";
         options.args = {"-q", "-w", Wav().string(), "--pho", pho.string(), "-f", text.string()};
         RunningProgram mowa(options);
-        const timespec settle{1, 0};
-        nanosleep(&settle, nullptr);
+        // Waiting for more text: the sentence is in the phoneme file, and mowa and its engine
+        // both sleep, so the engine has given all its audio and mowa has taken it.
+        ASSERT_TRUE(Eventually([&] {
+            const std::vector<pid_t> engines = Children(mowa.Pid(), "mbrola");
+            return ReadFile(pho).find("\nk 60 0 220\n") != std::string::npos && Asleep(mowa.Pid()) &&
+                   engines.size() == 1 && Asleep(engines.front());
+        })) << "mowa did not come to wait for more text";
         ASSERT_EQ(kill(mowa.Pid(), signalNumber), 0);
         const std::optional<ProcessResult> run = mowa.WaitFor(std::chrono::seconds(10));
         ASSERT_TRUE(run) << "mowa did not end";

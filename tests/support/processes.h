@@ -38,6 +38,12 @@ inline std::optional<ProcessStat> StatOf(pid_t pid) {
     return process;
 }
 
+// Whether the process is asleep, waiting for something (not running, stopped or gone).
+inline bool Asleep(pid_t pid) {
+    const std::optional<ProcessStat> process = StatOf(pid);
+    return process && process->state == 'S';
+}
+
 // The machine's processes at this moment; one that ends while they are read is left out.
 inline std::vector<ProcessStat> Processes() {
     std::vector<ProcessStat> processes;
