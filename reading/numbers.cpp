@@ -120,7 +120,7 @@ Reader::Numeral Reader::NumeralAt(std::size_t at) const {
     while (groupable) {
         const std::size_t separator = numeral.end;
         const bool dot = IsMark(separator, U'.');
-        const bool space = Is(separator, TokenKind::kSpace) && Characters(Text(separator)).size() == 1;
+        const bool space = Is(separator, TokenKind::kSpace) && Characters(Text(separator)).Count() == 1;
         if ((!dot && !space) || (byDot && *byDot != dot)) break;
         if (!Is(separator + 1, TokenKind::kNumber) || Text(separator + 1).size() != 3) break;
         byDot = dot;
@@ -252,9 +252,7 @@ std::size_t Reader::ReadTime(std::size_t at, std::optional<Case> hourCase) {
     return at + 3;
 }
 
-std::size_t Reader::ReadCurrencyBefore(std::size_t at) {
-    const Unit* unit = nullptr;
-    const std::size_t unitEnd = UnitAt(at, &unit);
+std::size_t Reader::ReadCurrencyBefore(std::size_t at, const Unit* unit, std::size_t unitEnd) {
     const std::size_t numberAt = SkipSpace(unitEnd);
     if (!unit || !unit->hundredths || IsLetter(tokens_[at].first) || !Is(numberAt, TokenKind::kNumber) ||
         numbers_ == Numbers::kDigitByDigit) {

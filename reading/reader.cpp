@@ -52,7 +52,9 @@ std::string Reader::Read() {
 
 std::size_t Reader::ReadSymbol(std::size_t at) {
     const char32_t symbol = tokens_[at].first;
-    if (const std::size_t after = ReadCurrencyBefore(at); after != at) return after;
+    const Unit* unit = nullptr;
+    const std::size_t unitEnd = UnitAt(at, &unit);
+    if (const std::size_t after = ReadCurrencyBefore(at, unit, unitEnd); after != at) return after;
     const bool numberBefore = Before(at) && Is(*Before(at), TokenKind::kNumber);
     if (symbol == U'+' && Is(at + 1, TokenKind::kNumber) && !numberBefore) inPhoneNumber_ = true;  // "+48"
     else if (!IsOneOf(symbol, kPhoneNumberMarks)) inPhoneNumber_ = false;
@@ -63,8 +65,7 @@ std::size_t Reader::ReadSymbol(std::size_t at) {
         }
     }
     // A symbol that is a unit says the unit's name: "%" is "procent".
-    const Unit* unit = nullptr;
-    if (UnitAt(at, &unit) == at + 1 && unit) {
+    if (unit && unitEnd == at + 1) {
         Say(unit->one);
         return at + 1;
     }

@@ -85,7 +85,8 @@ private:
     std::size_t ReadTime(std::size_t at, std::optional<Case> hourCase);
     std::optional<Case> CaseOfHourAfter(std::size_t at) const;
     std::size_t ReadWithUnit(const Numeral& numeral, std::size_t unitAt, const Unit& unit, std::size_t unitEnd);
-    std::size_t ReadCurrencyBefore(std::size_t at);  // "$5", "€ 10"
+    // "$5", "€ 10": `unit` is UnitAt(at), or nothing, and the token after it is `unitEnd`.
+    std::size_t ReadCurrencyBefore(std::size_t at, const Unit* unit, std::size_t unitEnd);
     void SayYearNoun();
 
     // addresses.cpp

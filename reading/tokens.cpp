@@ -26,12 +26,6 @@ char32_t CharacterAt(std::string_view utf8, std::size_t at, std::size_t& length)
     return character;
 }
 
-std::u32string Characters(std::string_view utf8) {
-    std::u32string characters;
-    for (std::size_t at = 0, length = 0; at < utf8.size(); at += length) characters += CharacterAt(utf8, at, length);
-    return characters;
-}
-
 bool IsLetter(char32_t character) { return uc_is_alpha(character); }
 
 bool IsCapital(char32_t character) { return uc_is_upper(character) || uc_is_property_titlecase(character); }

@@ -19,16 +19,16 @@ std::string FirstLowered(std::string_view text) {
 }
 
 bool IsAllCapitals(std::string_view word) {
-    const std::u32string letters = Characters(word);
-    return letters.size() >= 2 && std::all_of(letters.begin(), letters.end(), IsCapital);
+    const Characters letters(word);
+    return std::all_of(letters.begin(), letters.end(), IsCapital) && letters.Count() >= 2;
 }
 
 bool HasVowel(std::string_view word) {
-    const std::u32string letters = Characters(word);
+    const Characters letters(word);
     return std::any_of(letters.begin(), letters.end(), IsVowel);
 }
 
-std::size_t LetterCount(std::string_view word) { return Characters(word).size(); }
+std::size_t LetterCount(std::string_view word) { return Characters(word).Count(); }
 
 bool IsLowerCaseWord(std::string_view word) { return Lowered(word) == word; }
 
@@ -228,8 +228,8 @@ FullStop FullStopAfter(std::string_view written) {
         if (lexicon.abbreviations.count(form) != 0) return FullStop::kGoesOn;  // "dr."
     }
     if (RomanValue(word) != 0) return FullStop::kEndsBeforeCapital;
-    const std::u32string letters = Characters(word);
-    if (letters.size() == 1 && IsCapital(letters[0])) return FullStop::kGoesOn;  // an initial
+    const Characters letters(word);
+    if (letters.Count() == 1 && IsCapital(*letters.begin())) return FullStop::kGoesOn;  // an initial
     return FullStop::kEnds;
 }
 
