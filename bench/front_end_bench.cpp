@@ -8,8 +8,8 @@
 #include <string>
 
 #include "bench/per_byte.h"
-#include "console/text_input.h"
-#include "console/text_pieces.h"
+#include "front/text_input.h"
+#include "front/text_pieces.h"
 #include "platform/codepage.h"
 #include "tests/support/polish_text.h"
 

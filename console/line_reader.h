@@ -5,8 +5,7 @@
 #include <string>
 #include <system_error>
 
-// The longest line the dialogue takes, in code page 852 bytes.
-constexpr int kMaxLineBytes = 3999;
+#include "text/sentence.h"
 
 // The reader looks at no more than this many bytes of a line, and one more to learn whether it
 // goes on; whatever lies beyond is lost to the cut anyway and is left unread. Nine bytes of UTF-8

@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "console/exit_status.h"
-#include "console/text_input.h"
-#include "console/text_pieces.h"
 #include "console/voice.h"
-#include "mbrplay/error_text.h"
+#include "front/text_input.h"
+#include "front/text_pieces.h"
 #include "mbrplay/mbrplay.h"
 #include "mbrplay/phoneme_stream.h"
 #include "output/phoneme_file.h"
 #include "platform/console.h"
 #include "platform/unique_fd.h"
+#include "platform/visible_text.h"
 #include "platform/winapp.h"
 #include "text/sentence.h"
 
@@ -71,7 +71,7 @@ public:
 
 private:
     [[noreturn]] void Fail(int error) const {
-        const std::string what = path_ == "-" ? "the phoneme lines to standard output" : mbrplay::QuotedName(path_);
+        const std::string what = path_ == "-" ? "the phoneme lines to standard output" : QuotedName(path_);
         throw PhonemeFileError("cannot write " + what + ": " + std::strerror(error));
     }
 
@@ -191,7 +191,7 @@ std::optional<struct stat> Stat(int fd) {
 }
 
 Output NamedOutput(const std::string& what, const std::string& path) {
-    Output output{what + " " + mbrplay::QuotedName(path), std::nullopt, {}};
+    Output output{what + " " + QuotedName(path), std::nullopt, {}};
     struct stat status {};
     if (stat(path.c_str(), &status) == 0) {
         output.file = status;
@@ -227,7 +227,7 @@ void RefuseSameFiles(const TextInput& input, const TextModeOptions& options) {
     const std::optional<struct stat> read = input.File();
     for (const Output& output : outputs) {
         if (read && S_ISREG(read->st_mode) && output.file && SameFile(*read, *output.file)) {
-            const std::string name = input.Name() == "-" ? "standard input" : mbrplay::QuotedName(input.Name());
+            const std::string name = input.Name() == "-" ? "standard input" : QuotedName(input.Name());
             throw SameFileError(name + ": input file is output file");
         }
     }

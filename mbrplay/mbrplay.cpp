@@ -13,6 +13,7 @@
 #include "mbrplay/pcm.h"
 #include "mbrplay/phoneme_stream.h"
 #include "mbrplay/voice_search.h"
+#include "platform/visible_text.h"
 
 // The C interface of the dialogue and the stream of the text mode, over one engine run each
 // (engine_session.h).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mbrplay/error_text.h"
+#include "platform/visible_text.h"
 
 namespace mbrplay {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/text_input.h"
-#include "console/text_pieces.h"
+#include "front/text_input.h"
+#include "front/text_pieces.h"
 #include "platform/cstring.h"
 #include "sd_mowa/ssml.h"
 #include "text/sentence.h"

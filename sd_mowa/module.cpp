@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "mbrplay/error_text.h"
+#include "platform/visible_text.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ void Module::TakeBlock(const Block& block) {
         Speak(*kind, Joined(block.lines));
     } else if (block.command == "SET") {
         for (const std::string& line : block.lines) {
-            if (!ApplySetting(line, settings_)) Log("sd_mowa: the setting " + mbrplay::QuotedName(line) + " is not one it knows; left out");
+            if (!ApplySetting(line, settings_)) Log("sd_mowa: the setting " + QuotedName(line) + " is not one it knows; left out");
         }
         server_.Send("203 OK SETTINGS RECEIVED\n");
     } else if (block.command == "AUDIO") {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "mbrplay/error_text.h"
+#include "platform/visible_text.h"
 
 namespace {
 
@@ -32,13 +32,13 @@ ModuleConfig ReadModuleConfig(const std::string& path, std::vector<std::string>&
         const std::size_t space = content.find_first_of(" \t");
         const std::string name = content.substr(0, space);
         const std::string value = space == std::string::npos ? std::string() : Unquoted(Trimmed(content.substr(space)));
-        const std::string where = mbrplay::QuotedName(path) + ", line " + std::to_string(number) + ": ";
+        const std::string where = QuotedName(path) + ", line " + std::to_string(number) + ": ";
         if (name == "MowaAudioOutput" && (value == "server" || value == "module")) {
             config.ownAudio = value == "module";
         } else if (name == "MowaAudioOutput") {
-            warnings.push_back(where + "MowaAudioOutput is \"server\" or \"module\", not " + mbrplay::QuotedName(value));
+            warnings.push_back(where + "MowaAudioOutput is \"server\" or \"module\", not " + QuotedName(value));
         } else {
-            warnings.push_back(where + "no setting " + mbrplay::QuotedName(name) + "; left out");
+            warnings.push_back(where + "no setting " + QuotedName(name) + "; left out");
         }
     }
     return config;

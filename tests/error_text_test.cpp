@@ -3,13 +3,11 @@
 #include <string>
 
 #include "mbrplay/error_text.h"
+#include "platform/visible_text.h"
 
 namespace {
 
-using mbrplay::CharacterBoundary;
 using mbrplay::ErrorText;
-using mbrplay::ShortenedInTheMiddle;
-using mbrplay::Visible;
 
 // "\xC5\xBC" is z with a dot above and "\xE2\x82\xAC" the euro sign, in UTF-8.
 TEST(ErrorText, NamesAreShortenedInTheMiddleOnCharacterBoundaries) {

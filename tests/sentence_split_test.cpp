@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "text/sentence_split.h"
+#include "front/sentence_split.h"
 
 namespace {
 

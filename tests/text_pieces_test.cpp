@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "console/line_reader.h"
-#include "console/text_pieces.h"
+#include "front/text_pieces.h"
+#include "text/sentence.h"
 
 namespace {
 

@@ -7,6 +7,10 @@
 #include "phones/translist.h"
 #include "platform/cstring.h"
 
+// The longest line a sentence is built from, in code page 852 bytes: what the dialogue takes,
+// and what the text mode cuts longer sentences to.
+constexpr int kMaxLineBytes = 3999;
+
 namespace transcription {
 struct Outcome;
 }

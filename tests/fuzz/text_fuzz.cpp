@@ -12,9 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "console/line_reader.h"
-#include "console/text_input.h"
-#include "console/text_pieces.h"
+#include "front/text_input.h"
+#include "front/text_pieces.h"
 #include "text/sentence.h"
 
 // The sentences announce their stages on standard output, which goes nowhere.

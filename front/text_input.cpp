@@ -1,4 +1,4 @@
-#include "console/text_input.h"
+#include "front/text_input.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,7 +10,7 @@
 #include <system_error>
 #include <utility>
 
-#include "mbrplay/error_text.h"
+#include "platform/visible_text.h"
 
 TextInput TextInput::FromWords(std::string text) {
     TextInput input;
@@ -41,7 +41,7 @@ TextInput TextInput::FromFile(const std::string& path, const EndingSignals& sign
 }
 
 void TextInput::Fail(int error) const {
-    const std::string what = name_ == "-" ? "standard input" : mbrplay::QuotedName(name_);
+    const std::string what = name_ == "-" ? "standard input" : QuotedName(name_);
     throw TextReadError("cannot read " + what + ": " + std::strerror(error));
 }
 

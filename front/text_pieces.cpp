@@ -1,7 +1,7 @@
-#include "console/text_pieces.h"
+#include "front/text_pieces.h"
 
-#include "console/line_reader.h"
 #include "platform/codepage.h"
+#include "text/sentence.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "text/sentence_split.h"
+#include "front/sentence_split.h"
 
 #include <unistr.h>
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "console/text_input.h"
+#include "front/text_input.h"
 #include "reading/reading.h"
-#include "text/sentence_split.h"
+#include "front/sentence_split.h"
 
 // The pieces of a whole text that are spoken one by one as typed lines: its sentences,
 // mended as a typed line is (MendTypedText), read aloud (reading::ReadAloud: numbers,
