@@ -31,6 +31,7 @@ constexpr const char* kHelp =
     "      --pho=FILE        also write the phonemes to FILE; - is standard output\n"
     "      --list            print the listing of each sentence on standard output\n"
     "      --digits          read numbers digit by digit, as the dialogue does\n"
+    "      --plain-prosody   the dialogue's prosody: one pitch, one vowel length\n"
     "  -q, --quiet           no progress and no warnings on standard error\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
@@ -45,7 +46,7 @@ constexpr const char* kHelp =
     "engine missing.\n";
 
 // Long options without a short form.
-enum : int { kRate = 256, kPitch, kVolume, kPho, kList, kDigits };
+enum : int { kRate = 256, kPitch, kVolume, kPho, kList, kDigits, kPlainProsody };
 
 constexpr option kLongOptions[] = {
     {"file", required_argument, nullptr, 'f'},
@@ -57,6 +58,7 @@ constexpr option kLongOptions[] = {
     {"pho", required_argument, nullptr, kPho},
     {"list", no_argument, nullptr, kList},
     {"digits", no_argument, nullptr, kDigits},
+    {"plain-prosody", no_argument, nullptr, kPlainProsody},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -158,6 +160,9 @@ Request Parse(int argc, char** argv, TextModeOptions& options) {
                 break;
             case kDigits:
                 options.numbers = reading::Numbers::kDigitByDigit;
+                break;
+            case kPlainProsody:
+                options.prosody = ProsodyModel::kSpecified;
                 break;
             case 'q':
                 options.quiet = true;

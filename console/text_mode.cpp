@@ -26,6 +26,7 @@
 #include "platform/unique_fd.h"
 #include "platform/visible_text.h"
 #include "platform/winapp.h"
+#include "prosody/natural_data.h"
 #include "text/sentence.h"
 
 namespace {
@@ -112,8 +113,9 @@ private:
 // The text, sentence after sentence, as phoneme text for the engine.
 class SpokenText final : public mbrplay::PhonemeSource {
 public:
-    SpokenText(TextPieces& pieces, const TextModeOptions& options, PhonemeFileOut* phonemeFile, Progress* progress)
-        : pieces_(pieces), options_(options), phonemeFile_(phonemeFile), progress_(progress) {}
+    SpokenText(TextPieces& pieces, const TextModeOptions& options, ProsodyChoice prosody, PhonemeFileOut* phonemeFile,
+               Progress* progress)
+        : pieces_(pieces), options_(options), prosody_(prosody), phonemeFile_(phonemeFile), progress_(progress) {}
 
     // Asked for the next piece, the engine's pipe has taken all before it: those count as done.
     std::optional<std::string> NextPiece() override {
@@ -128,7 +130,7 @@ public:
         // silence, so that a WAV is still made.
         if (!piece && done_ == 0) piece.emplace();
         if (!piece) return std::string();
-        const CSentence sentence{CString(*piece)};
+        const CSentence sentence{CString(*piece), prosody_};
         if (options_.list) sentence.PrintPhones();
         std::string text = sentence.PhonemeText();
         if (phonemeFile_) phonemeFile_->Write(text);
@@ -148,6 +150,7 @@ private:
 
     TextPieces& pieces_;
     const TextModeOptions& options_;
+    ProsodyChoice prosody_;
     bool warned_ = false;
     PhonemeFileOut* phonemeFile_;
     Progress* progress_;
@@ -257,10 +260,18 @@ int Speak(const TextModeOptions& options) {
 
     std::optional<ConsoleSilenced> silenced;
     if (!options.list) silenced.emplace();
+    // The natural prosody's duration model takes the rate first, the engine what is left.
+    mbrplay::StreamSettings speech = options.speech;
+    ProsodyChoice prosody{options.prosody};
+    if (options.prosody == ProsodyModel::kNatural) {
+        const prosody::SpeedShare share = prosody::ShareSpeed(1.0 / speech.timeRatio);
+        prosody.speed = share.model;
+        speech.timeRatio = share.engineTimeRatio;
+    }
     TextPieces pieces(input, options.numbers);
-    SpokenText text(pieces, options, phonemeFile ? &*phonemeFile : nullptr, progress ? &*progress : nullptr);
+    SpokenText text(pieces, options, prosody, phonemeFile ? &*phonemeFile : nullptr, progress ? &*progress : nullptr);
     try {
-        mbrplay::SpeakStream(text, options.speech);
+        mbrplay::SpeakStream(text, speech);
     } catch (const TextReadError&) {
         throw;
     } catch (const PhonemeFileError&) {

@@ -4,6 +4,7 @@
 
 #include "mbrplay/phoneme_stream.h"
 #include "reading/reading.h"
+#include "text/sentence.h"
 
 // What the command line asks of a run that speaks a whole text.
 struct TextModeOptions {
@@ -14,6 +15,7 @@ struct TextModeOptions {
     bool list = false;        // print each sentence's listing on standard output
     bool quiet = false;       // no progress on standard error
     reading::Numbers numbers = reading::Numbers::kAsWords;  // --digits: each digit its word
+    ProsodyModel prosody = ProsodyModel::kNatural;            // --plain-prosody: the dialogue's
 };
 
 // Speaks the text sentence by sentence; returns the process's exit status.

@@ -16,14 +16,20 @@ constexpr const char* kGroupEnd = "-----------";
 void CSentence::PrintPhones() const {
     ConsoleLine("WORDS: " + std::to_string(m_list.GetCount()));
     ConsoleLine(kSilenceLine);
+    const bool natural = m_prosody.model == ProsodyModel::kNatural;
     for (const CTransList& group : Groups(m_list)) {
         for (const CTransList& syllable : Syllables(group)) {
-            syllable.PrintPho();
+            if (natural) {
+                for (const CTrans& phone : Phones(syllable)) ConsoleLine(NaturalLineOf(phone));
+            } else {
+                syllable.PrintPho();
+            }
             ConsoleLine(kSyllableEnd);
         }
         ConsoleLine(kGroupEnd);
     }
-    if (TakesClosingSilence(m_list)) ConsoleLine(kSilenceLine);
+    // The natural prosody ends every sentence in a pause of its own.
+    if (!natural && TakesClosingSilence(m_list)) ConsoleLine(kSilenceLine);
 }
 
 void CTransList::PrintPho() const {

@@ -23,3 +23,11 @@ bool TakesClosingSilence(const CTransList& groups) {
     const CTrans* lastPhone = lastSyllable ? lastSyllable->GetTransAtIndex(lastSyllable->GetCount() - 1) : nullptr;
     return lastPhone != nullptr && FactsOf(lastPhone->GetSymbol()).pause != Pause::kSilence;
 }
+
+std::string NaturalPhoneLine(const CTrans& phone, const PitchPoints* points) {
+    const bool pause = FactsOf(phone.GetSymbol()).pause != Pause::kNone;
+    std::string line = (pause ? std::string("_") : phone.GetSymbol().Bytes()) + ' ' + std::to_string(phone.GetDuration());
+    if (pause || !points) return line;
+    for (const PitchPoint& point : *points) line += ' ' + std::to_string(point.percent) + ' ' + std::to_string(point.hertz);
+    return line;
+}

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "phones/pitch_points.h"
+
 class CTrans;
 class CTransList;
 
@@ -18,3 +20,8 @@ std::vector<std::string> PhoneLines(const CTrans& phone);
 // last syllable of the last group is not itself a "_" pause. A structure without such a
 // phone (no group, a last group without syllables, a last syllable without phones) gets none.
 bool TakesClosingSilence(const CTransList& groups);
+
+// The natural prosody's line of a phone: a pause is the voice's silence for the pause's
+// duration; any other phone its symbol, duration and pitch points ("a 96 20 212 80 208"), or
+// its symbol and duration alone when it has none (a voiceless consonant inside a phrase).
+std::string NaturalPhoneLine(const CTrans& phone, const PitchPoints* points);

@@ -31,6 +31,7 @@ std::string CSentence::WritePho() const {
 }
 
 std::string CSentence::PhonemeText() const {
+    if (m_prosody.model == ProsodyModel::kNatural) return NaturalPhonemeText();
     std::string text;
     AppendLine(text, kSilenceLine);
     ForEachSyllable(m_list, [&text](const CTransList& syllable) { syllable.AppendPho(text); });
@@ -42,4 +43,16 @@ void CTransList::AppendPho(std::string& text) const {
     for (const CTrans& phone : Phones(*this)) {
         for (const std::string& line : PhoneLines(phone)) AppendLine(text, line);
     }
+}
+
+std::string CSentence::NaturalPhonemeText() const {
+    std::string text;
+    AppendLine(text, kSilenceLine);
+    ForEachPhone(m_list, [this, &text](const CTrans& phone) { AppendLine(text, NaturalLineOf(phone)); });
+    return text;
+}
+
+std::string CSentence::NaturalLineOf(const CTrans& phone) const {
+    const auto points = m_pitchPoints.find(&phone);
+    return NaturalPhoneLine(phone, points == m_pitchPoints.end() ? nullptr : &points->second);
 }

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "platform/codepage.h"
-#include "reading/table_rows.h"
+#include "platform/table_rows.h"
 #include "reading/tables.h"
 #include "reading/tokens.h"
 

@@ -4,8 +4,8 @@
 
 #include <unordered_map>
 
+#include "platform/table_rows.h"
 #include "reading/lexicon.h"
-#include "reading/table_rows.h"
 #include "reading/tables.h"
 
 namespace reading {

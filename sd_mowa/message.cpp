@@ -5,6 +5,7 @@
 #include "front/text_input.h"
 #include "front/text_pieces.h"
 #include "platform/cstring.h"
+#include "prosody/natural_data.h"
 #include "sd_mowa/ssml.h"
 #include "text/sentence.h"
 
@@ -47,23 +48,31 @@ std::vector<Step> StepsOf(MessageKind kind, const std::string& data, const Speec
 // The phoneme text of a text, piece by piece, as the text mode makes it.
 class Message::Reader {
 public:
-    explicit Reader(std::string text) : input_(TextInput::FromWords(std::move(text))), pieces_(input_) {}
+    Reader(std::string text, ProsodyChoice prosody)
+        : input_(TextInput::FromWords(std::move(text))), pieces_(input_), prosody_(prosody) {}
 
     std::optional<std::string> Next() {
         const std::optional<std::string> piece = pieces_.Next();
         if (!piece) return std::nullopt;
-        return CSentence(CString(*piece)).PhonemeText();
+        return CSentence(CString(*piece), prosody_).PhonemeText();
     }
 
 private:
     TextInput input_;
     TextPieces pieces_;
+    ProsodyChoice prosody_;
 };
 
+// The rate goes to the natural prosody's duration model first, as in the text mode, and the
+// engine's time ratio takes the rest.
 Message::Message(std::vector<Step> steps, mbrplay::SegmentProsody prosody, std::uint32_t sampleRate)
     : steps_(std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end())),
       prosody_(prosody),
-      sampleRate_(sampleRate) {}
+      sampleRate_(sampleRate) {
+    const prosody::SpeedShare share = prosody::ShareSpeed(1.0 / prosody.timeRatio);
+    sentenceProsody_ = {ProsodyModel::kNatural, share.model};
+    prosody_.timeRatio = share.engineTimeRatio;
+}
 
 Message::~Message() = default;
 
@@ -82,7 +91,7 @@ std::optional<std::pair<std::string, mbrplay::SegmentProsody>> Message::NextPiec
         steps_.pop_front();
         switch (step.kind) {
             case Step::Kind::kText:
-                reader_ = std::make_unique<Reader>(std::move(step.text.text));
+                reader_ = std::make_unique<Reader>(std::move(step.text.text), sentenceProsody_);
                 raised_ = step.text.raised;
                 break;
             case Step::Kind::kBreak:
@@ -110,6 +119,12 @@ void Message::AddAudio(const std::vector<std::int16_t>& samples) {
 std::size_t Message::Waiting() const {
     const std::uint64_t end = pauseAt_ ? std::min(*pauseAt_, made_) : made_;
     return static_cast<std::size_t>(end - given_);
+}
+
+std::size_t Message::WaitingBeforeMark() const {
+    const std::size_t waiting = Waiting();
+    if (marks_.empty() || marks_.front().first < given_) return waiting;
+    return std::min<std::size_t>(waiting, static_cast<std::size_t>(marks_.front().first - given_));
 }
 
 void Message::TakeOut(std::size_t count) {

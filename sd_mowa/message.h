@@ -13,6 +13,7 @@
 #include "mbrplay/warm_engine.h"
 #include "sd_mowa/settings.h"
 #include "sd_mowa/spoken_forms.h"
+#include "text/sentence.h"
 
 // One message as the module speaks it: what is said, step by step, and how far its audio has
 // come, from the engine to the playing.
@@ -52,6 +53,9 @@ public:
     void AddAudio(const std::vector<std::int16_t>& samples);
     // The samples made but not yet played out, up to where the message ends or pauses.
     std::size_t Waiting() const;
+    // Those of them before the next mark not yet reached, so that through the server the mark
+    // goes out right after the audio before it.
+    std::size_t WaitingBeforeMark() const;
     const std::int16_t* WaitingSamples() const { return audio_.data() + taken_; }
     void TakeOut(std::size_t count);
     std::uint64_t Given() const { return given_; }
@@ -73,6 +77,7 @@ private:
     std::deque<Step> steps_;
     std::unique_ptr<Reader> reader_;  // of the text step being read
     mbrplay::SegmentProsody prosody_;
+    ProsodyChoice sentenceProsody_;
     bool raised_ = false;  // the text step being read is said higher
     std::uint32_t sampleRate_;
     std::vector<std::int16_t> audio_;  // from taken_ on, not yet given out

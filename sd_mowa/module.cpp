@@ -310,8 +310,15 @@ void Module::GiveOut(Clock::time_point now) {
                 out_ = std::make_unique<DeviceAudio>(device_, sampleRate_);
             }
         }
-        while (message_->Waiting() > 0) {
-            const std::size_t room = Rushing() ? message_->Waiting() : std::min(out_->Room(now), message_->Waiting());
+        while (message_ && message_->Waiting() > 0) {
+            // Through the server, a mark's event must come between the audio before it and the
+            // audio after it: a block never reaches past a mark not yet reported.
+            const std::size_t waiting = serverAudio_ && !Rushing() ? message_->WaitingBeforeMark() : message_->Waiting();
+            if (waiting == 0) {
+                Report(now);
+                continue;
+            }
+            const std::size_t room = Rushing() ? waiting : std::min(out_->Room(now), waiting);
             if (room == 0) return;
             Begin();
             const std::size_t taken = out_->Write(message_->WaitingSamples(), room, now);

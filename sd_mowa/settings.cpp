@@ -1,5 +1,7 @@
 #include "sd_mowa/settings.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <charconv>
 
@@ -30,7 +32,7 @@ constexpr std::pair<std::string_view, bool> kSpellings[] = {{"off", false}, {"on
 
 }  // namespace
 
-double SpeechSettings::TimeRatio() const { return 100.0 / (100.0 + rate / 2.0); }
+double SpeechSettings::TimeRatio() const { return std::pow(rate >= 0 ? 3.0 : 2.0, -rate / 100.0); }
 double SpeechSettings::FrequencyRatio() const { return (100.0 + pitch / 2.0) / 100.0; }
 double SpeechSettings::VolumeRatio() const { return (50.0 + volume / 2.0) / 100.0; }
 

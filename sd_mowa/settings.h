@@ -25,8 +25,9 @@ struct SpeechSettings {
     std::string synthesisVoice;
     std::string language;
 
-    // As the engine's ratios: rate and pitch from -100 to 100 are 50 % to 150 % of the voice as
-    // it is, volume from -100 to 100 is 0 % to 100 %.
+    // As the engine's ratios: rate 0 is the voice's pace, 100 three times as fast and -100 half
+    // as fast, as screen-reader users listen far faster than normal speech; pitch from -100 to
+    // 100 is 50 % to 150 % of the voice as it is, volume from -100 to 100 is 0 % to 100 %.
     double TimeRatio() const;
     double FrequencyRatio() const;
     double VolumeRatio() const;

@@ -9,8 +9,8 @@
 #include <unordered_map>
 
 #include "platform/codepage.h"
+#include "platform/table_rows.h"
 #include "reading/names.h"
-#include "reading/table_rows.h"
 #include "sd_mowa/tables.h"
 
 namespace {
@@ -39,7 +39,7 @@ using Names = std::unordered_map<std::string_view, std::string_view>;
 const Names& KeyNames() {
     static const Names names = [] {
         Names table;
-        for (const reading::TableRow& row : reading::TableRows("key_names", sd_mowa::tables::kKeyNames, 2, 2)) {
+        for (const TableRow& row : TableRows("key_names", sd_mowa::tables::kKeyNames, 2, 2)) {
             table.emplace(row.fields[0], row.fields[1]);
         }
         return table;
@@ -57,13 +57,13 @@ const std::unordered_map<char32_t, Punctuation>& PunctuationLevels() {
     static const std::unordered_map<char32_t, Punctuation> levels = [] {
         std::unordered_map<char32_t, Punctuation> table;
         const char kTable[] = "punctuation_levels";
-        for (const reading::TableRow& row : reading::TableRows(kTable, sd_mowa::tables::kPunctuationLevels, 2, 2)) {
+        for (const TableRow& row : TableRows(kTable, sd_mowa::tables::kPunctuationLevels, 2, 2)) {
             const std::string_view level = row.fields[1];
             if (level != "some" && level != "most" && level != "all") {
                 throw std::logic_error("table \"punctuation_levels\", line " + std::to_string(row.line) + ": \"" +
                                        std::string(level) + "\" is not some, most or all");
             }
-            table.emplace(reading::CharacterOf(kTable, row, 0),
+            table.emplace(CharacterOf(kTable, row, 0),
                           level == "some" ? Punctuation::kSome : level == "most" ? Punctuation::kMost : Punctuation::kAll);
         }
         return table;

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/table_rows.h"
 #include "reading/names.h"
-#include "reading/table_rows.h"
 
 namespace {
 
@@ -63,11 +63,11 @@ TEST(TableRows, ReadsFieldsAndNamesTheLineOfAFault) {
         "\n"
         "a | be  |  ce\r\n"
         "  U+007C | kreska\n";
-    const std::vector<reading::TableRow> rows = reading::TableRows("fixture", text, 2, 3);
+    const std::vector<TableRow> rows = TableRows("fixture", text, 2, 3);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].fields, (std::vector<std::string_view>{"a", "be", "ce"}));
     EXPECT_EQ(rows[0].line, 3);
-    EXPECT_EQ(reading::CharacterOf("fixture", rows[1], 0), U'|');
+    EXPECT_EQ(CharacterOf("fixture", rows[1], 0), U'|');
 
     const struct {
         std::string text;
@@ -79,18 +79,18 @@ TEST(TableRows, ReadsFieldsAndNamesTheLineOfAFault) {
     };
     for (const auto& fault : faults) {
         try {
-            reading::TableRows("fixture", fault.text, 2, 3);
+            TableRows("fixture", fault.text, 2, 3);
             ADD_FAILURE() << "no fault in " << fault.text;
         } catch (const std::logic_error& error) {
             EXPECT_EQ(error.what(), fault.message);
         }
     }
-    const reading::TableRow twoCharacters{{"ab"}, 7};
-    EXPECT_THROW(reading::CharacterOf("fixture", twoCharacters, 0), std::logic_error);
-    const reading::TableRow notHex{{"U+12G"}, 7};
-    EXPECT_THROW(reading::CharacterOf("fixture", notHex, 0), std::logic_error);
-    const reading::TableRow notANumber{{"12a"}, 7};
-    EXPECT_THROW(reading::NumberOf("fixture", notANumber, 0), std::logic_error);
+    const TableRow twoCharacters{{"ab"}, 7};
+    EXPECT_THROW(CharacterOf("fixture", twoCharacters, 0), std::logic_error);
+    const TableRow notHex{{"U+12G"}, 7};
+    EXPECT_THROW(CharacterOf("fixture", notHex, 0), std::logic_error);
+    const TableRow notANumber{{"12a"}, 7};
+    EXPECT_THROW(NumberOf("fixture", notANumber, 0), std::logic_error);
 }
 
 }  // namespace

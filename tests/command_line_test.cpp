@@ -162,7 +162,8 @@ TEST_F(CommandLineSpeech, EachSentenceOfAWholeTextIsSpokenAsIfTypedAlone) {
         phonemes += pho;
     }
     WriteFile(Path("text.txt"), text);
-    const ProcessResult run = Run({"--list", "--pho", Path("text.pho").string(), "-f", Path("text.txt").string()});
+    const ProcessResult run =
+        Run({"--plain-prosody", "--list", "--pho", Path("text.pho").string(), "-f", Path("text.txt").string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, listings);
@@ -183,12 +184,13 @@ TEST_F(CommandLineSpeech, TextFileAndStandardInputGiveTheSameOneWav) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(ReadFile(wav), fromWords);
 
-    // The WAV of the whole is the WAV of its sentences, one after the other.
-    const std::vector<int16_t> first = Samples(Wav({"Kot pije mleko."}));
-    const std::vector<int16_t> second = Samples(Wav({"Pies je?"}));
+    // With the plain prosody, the WAV of the whole is the WAV of its sentences, one after the
+    // other (the natural prosody's contour carries the engine's pitch across a sentence's end).
+    const std::vector<int16_t> first = Samples(Wav({"--plain-prosody", "Kot pije mleko."}));
+    const std::vector<int16_t> second = Samples(Wav({"--plain-prosody", "Pies je?"}));
     std::vector<int16_t> both = first;
     both.insert(both.end(), second.begin(), second.end());
-    EXPECT_EQ(Samples(fromWords), both);
+    EXPECT_EQ(Samples(Wav({"--plain-prosody", text})), both);
 }
 
 TEST_F(CommandLineSpeech, A852TextOnAUtf8TerminalIsWarnedOfOnceUnlessQuiet) {
@@ -209,7 +211,8 @@ TEST_F(CommandLineSpeech, ATextWithoutSentencesIsSpokenAsAnEmptyLine) {
     ASSERT_EQ(silence, "_ 50\n");
     for (const std::string& text : {std::string(), std::string(" \n\t\n\n")}) {
         WriteFile(Path("empty.txt"), text);
-        const std::string wav = Wav({"--pho", Path("empty.pho").string(), "-f", Path("empty.txt").string()});
+        const std::string wav =
+            Wav({"--plain-prosody", "--pho", Path("empty.pho").string(), "-f", Path("empty.txt").string()});
         const std::vector<int16_t> samples = Samples(wav);
         EXPECT_FALSE(samples.empty());
         EXPECT_EQ(Peak(samples), 0);
@@ -368,7 +371,7 @@ TEST_F(CommandLineSpeech, WithoutPhoNoFileIsWrittenAndTheDirectoryMayBeReadOnly)
 TEST_F(CommandLineSpeech, ALongSentenceIsCutAtSpacesIntoPiecesAndNoWordIsLost) {
     std::string words;
     for (int i = 0; words.size() < 9000; ++i) words += std::string(i % 2 ? "kot " : "pies ");
-    const ProcessResult run = Run({"--list", "--pho", Path("long.pho").string(), words});
+    const ProcessResult run = Run({"--plain-prosody", "--list", "--pho", Path("long.pho").string(), words});
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> pieces;
     for (std::string rest = words.substr(0, words.size() - 1); !rest.empty();) {

@@ -138,7 +138,7 @@ TEST_F(InterruptedSpeech, EndsByTheSignalWhileWaitingForMoreText) {
         // both sleep, so the engine has given all its audio and mowa has taken it.
         ASSERT_TRUE(Eventually([&] {
             const std::vector<pid_t> engines = Children(mowa.Pid(), "mbrola");
-            return ReadFile(pho).find("\nk 60 0 220\n") != std::string::npos && Asleep(mowa.Pid()) &&
+            return ReadFile(pho).find("\nk ") != std::string::npos && Asleep(mowa.Pid()) &&
                    engines.size() == 1 && Asleep(engines.front());
         })) << "mowa did not come to wait for more text";
         ASSERT_EQ(kill(mowa.Pid(), signalNumber), 0);
@@ -150,7 +150,7 @@ TEST_F(InterruptedSpeech, EndsByTheSignalWhileWaitingForMoreText) {
         ASSERT_GT(wav.size(), 44u);
         EXPECT_EQ(LittleEndian(wav, 4, 4), wav.size() - 8);
         EXPECT_EQ(LittleEndian(wav, 40, 4), wav.size() - 44);
-        EXPECT_NE(ReadFile(pho).find("\nk 60 0 220\n"), std::string::npos) << "the spoken sentence left the phoneme file";
+        EXPECT_NE(ReadFile(pho).find("\nk "), std::string::npos) << "the spoken sentence left the phoneme file";
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -94,7 +96,7 @@ TEST(ModuleSettings, TakesWhatTheServerSetsAndRefusesTheRest) {
     EXPECT_EQ(settings.voiceType, "female1");
     EXPECT_EQ(settings.synthesisVoice, "pl1");
     EXPECT_EQ(settings.language, "szl");
-    EXPECT_DOUBLE_EQ(settings.TimeRatio(), 100.0 / 120.0);
+    EXPECT_DOUBLE_EQ(settings.TimeRatio(), std::pow(3.0, -0.4)) << "40 is 3 to the power 0.4 times as fast";
     EXPECT_DOUBLE_EQ(settings.FrequencyRatio(), 0.9);
     EXPECT_DOUBLE_EQ(settings.VolumeRatio(), 0.75);
 

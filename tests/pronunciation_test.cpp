@@ -146,14 +146,18 @@ TEST_F(Pronunciation, TheLastMarkChoosesTheContour) {
 }
 
 // The text mode reads numbers, dates, units, abbreviations, acronyms and addresses as the words
-// a Polish reader says, and then speaks them as the dialogue speaks those words typed; with
-// --digits it reads each digit as the dialogue does.
+// a Polish reader says, and then speaks them as those words written out (with the plain
+// prosody, as the dialogue speaks them typed); with --digits it reads each digit as the
+// dialogue does.
 TEST_F(Pronunciation, TheTextModeSpeaksWhatIsWrittenAsItsPolishWords) {
     for (const ReadingExample& example : kReadingExamples) {
-        EXPECT_EQ(FromTheTextMode(example.written), FromTheDialogue(example.words)) << "text \"" << example.written << "\"";
+        EXPECT_EQ(FromTheTextMode(example.written, {"--plain-prosody"}), FromTheDialogue(example.words))
+            << "text \"" << example.written << "\"";
+        EXPECT_EQ(FromTheTextMode(example.written), FromTheTextMode(example.words)) << "text \"" << example.written << "\"";
     }
     for (const char* digits : {"Mam 12 kotów.", "W 2024 roku było 366 dni."}) {
-        EXPECT_EQ(FromTheTextMode(digits, {"--digits"}), FromTheDialogue(digits)) << "text \"" << digits << "\"";
+        EXPECT_EQ(FromTheTextMode(digits, {"--plain-prosody", "--digits"}), FromTheDialogue(digits))
+            << "text \"" << digits << "\"";
     }
 }
 

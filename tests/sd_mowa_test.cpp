@@ -279,7 +279,8 @@ TEST_F(Module, HonoursEachSetting) {
         std::vector<std::string> options;
     };
     const Case cases[] = {
-        {"rate", {{"rate", "60"}}, "Kot pije mleko.", "Kot pije mleko.", {"--rate", "130"}},
+        {"rate", {{"rate", "100"}}, "Kot pije mleko.", "Kot pije mleko.", {"--rate", "300"}},
+        {"slow rate", {{"rate", "-100"}}, "Kot pije mleko.", "Kot pije mleko.", {"--rate", "50"}},
         {"pitch", {{"pitch", "-40"}}, "Kot pije mleko.", "Kot pije mleko.", {"--pitch", "80"}},
         {"volume", {{"volume", "0"}}, "Kot pije mleko.", "Kot pije mleko.", {"--volume", "50"}},
         {"no volume", {{"volume", "-100"}}, "Kot pije mleko.", "Kot pije mleko.", {"--volume", "0"}},

@@ -1,5 +1,6 @@
 #include "text/sentence.h"
 
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -13,10 +14,12 @@ constexpr int kDefaultPitch = 220;
 
 }  // namespace
 
-CSentence::CSentence(CString line) : CSentence(std::move(line), nullptr) {}
+CSentence::CSentence(CString line, ProsodyChoice prosody) : CSentence(std::move(line), prosody, nullptr) {}
 
-CSentence::CSentence(CString line, Stage last) : m_text(std::move(line)) {
-    static constexpr Stage kPipeline[] = {
+CSentence::CSentence(CString line, ProsodyChoice prosody, Stage last) : m_text(std::move(line)), m_prosody(prosody) {
+    // The stages up to the voicing are the same for both prosodies; each then groups and times
+    // the phones its own way.
+    static constexpr Stage kTextStages[] = {
         &CSentence::LowerText,
         &CSentence::ExpandDigits,
         &CSentence::ReplaceUnspeakableMarks,
@@ -25,16 +28,32 @@ CSentence::CSentence(CString line, Stage last) : m_text(std::move(line)) {
         &CSentence::ElideL,
         &CSentence::Transcribe,
         &CSentence::AssimilateVoicing,
+    };
+    static constexpr Stage kSpecifiedProsody[] = {
         &CSentence::SplitPhrases,
         &CSentence::SplitNasals,
         &CSentence::SetDurations,
         &CSentence::SetStress,
         &CSentence::SetIntonation,
     };
-    for (Stage stage : kPipeline) {
-        (this->*stage)();
-        if (stage == last) break;
-    }
+    static constexpr Stage kNaturalProsody[] = {
+        &CSentence::MarkWords,
+        &CSentence::SplitPhrases,
+        &CSentence::SplitNasals,
+        &CSentence::SetNaturalProsody,
+    };
+    const bool natural = m_prosody.model == ProsodyModel::kNatural;
+    const Stage* const prosodyStages[] = {natural ? std::begin(kNaturalProsody) : std::begin(kSpecifiedProsody),
+                                          natural ? std::end(kNaturalProsody) : std::end(kSpecifiedProsody)};
+    // Whether the run stopped at `last`.
+    const auto run = [this, last](const Stage* stage, const Stage* end) {
+        for (; stage != end; ++stage) {
+            (this->*(*stage))();
+            if (*stage == last) return true;
+        }
+        return false;
+    };
+    if (!run(std::begin(kTextStages), std::end(kTextStages))) run(prosodyStages[0], prosodyStages[1]);
 }
 
 CSentence::~CSentence() = default;

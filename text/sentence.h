@@ -2,14 +2,29 @@
 
 #include <initializer_list>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "phones/ownership.h"
+#include "phones/pitch_points.h"
 #include "phones/translist.h"
 #include "platform/cstring.h"
 
 // The longest line a sentence is built from, in code page 852 bytes: what the dialogue takes,
 // and what the text mode cuts longer sentences to.
 constexpr int kMaxLineBytes = 3999;
+
+// Which prosody times and pitches a sentence. The specified one is the dialogue's: durations by
+// class, one pitch, one contour by the final mark. The natural one (prosody/natural_*.cpp) is
+// for whole texts: word stress, a duration model, a contour per phrase and real pauses.
+enum class ProsodyModel { kSpecified, kNatural };
+
+struct ProsodyChoice {
+    ProsodyModel model = ProsodyModel::kSpecified;
+    // The natural model's pace, 1 the normal one, 2 twice as fast: pauses give way first, then
+    // unstressed syllables, and no phone goes below its floor.
+    double speed = 1.0;
+};
 
 namespace transcription {
 struct Outcome;
@@ -25,7 +40,7 @@ class CSentence {
 public:
     // text/sentence.cpp: the constructor runs the pipeline, whose stages are listed in order
     // there (kPipeline).
-    explicit CSentence(CString line);
+    explicit CSentence(CString line, ProsodyChoice prosody = {});
     virtual ~CSentence();
     CSentence(const CSentence&) = delete;
     CSentence& operator=(const CSentence&) = delete;
@@ -46,7 +61,7 @@ private:
 
     // text/sentence.cpp
     // Runs the pipeline up to and including `last` (all of it when `last` is null).
-    CSentence(CString line, Stage last);
+    CSentence(CString line, ProsodyChoice prosody, Stage last);
     void LowerText();
     void BuildPhones();
 
@@ -133,11 +148,29 @@ private:
     // prosody/intonation.cpp
     void SetIntonation();
 
+    // prosody/natural_words.cpp: before grouping, the word of each phone and the marks in
+    // their order, which the natural prosody asks of the phones once they are grouped.
+    void MarkWords();
+
+    // prosody/natural_prosody.cpp: durations, pauses and pitch points of the natural model.
+    void SetNaturalProsody();
+
     // prosody/counting.cpp: the counts the contours are chosen and laid by.
     int CountSyllables() const;
     int CountPhonesFrom(int syllableIndex, int groupIndex) const;
 
+    // output/phoneme_file.cpp: the natural model's lines.
+    std::string NaturalPhonemeText() const;
+    std::string NaturalLineOf(const CTrans& phone) const;
+
     CString m_text;
     CTransList m_list;
     OwnedContents m_owner{m_list};
+    ProsodyChoice m_prosody;
+    // The natural model's: each phone's word (an index into m_words, code page 852 letters),
+    // the marks of the text in order (one for each pause), and the pitch points of each phone.
+    std::unordered_map<const CTrans*, int> m_wordOf;
+    std::vector<std::string> m_words;
+    std::string m_marks;
+    std::unordered_map<const CTrans*, PitchPoints> m_pitchPoints;
 };

@@ -19,7 +19,7 @@ public:
 
     // The sentence as the pipeline leaves it after `last`.
     static std::unique_ptr<CSentence> After(Stage last, const std::string& line) {
-        return std::unique_ptr<CSentence>(new CSentence(CString(line), last));
+        return std::unique_ptr<CSentence>(new CSentence(CString(line), ProsodyChoice{}, last));
     }
     static std::unique_ptr<CSentence> AfterReplaceUnspeakableMarks(const std::string& line) {
         return After(&CSentence::ReplaceUnspeakableMarks, line);

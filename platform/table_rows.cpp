@@ -1,4 +1,4 @@
-#include "reading/table_rows.h"
+#include "platform/table_rows.h"
 
 #include <unistr.h>
 
@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 
-namespace reading {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -85,4 +84,3 @@ std::size_t KeywordOf(std::string_view table, const TableRow& row, std::size_t f
     return static_cast<std::size_t>(found - words.begin());
 }
 
-}  // namespace reading

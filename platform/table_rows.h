@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-namespace reading {
 
 // One entry of a table: its fields, and its line for messages.
 struct TableRow {
@@ -34,4 +33,3 @@ unsigned long long NumberOf(std::string_view table, const TableRow& row, std::si
 std::size_t KeywordOf(std::string_view table, const TableRow& row, std::size_t field,
                       std::initializer_list<std::string_view> words);
 
-}  // namespace reading
