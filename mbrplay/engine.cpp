@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <system_error>
 
@@ -57,7 +58,7 @@ std::vector<std::string> SpeakingArguments(const std::string& voicePath, double 
     };
     addRatio("-t", timeRatio);
     addRatio("-f", frequencyRatio);
-    if (volumeRatio != 0.0) addRatio("-v", volumeRatio);
+    if (volumeRatio > 0.0 && volumeRatio < 1.0) addRatio("-v", volumeRatio);
     arguments.push_back(AsOperand(voicePath));
     arguments.push_back("-");
     arguments.push_back("-.au");
@@ -144,15 +145,30 @@ ErrorText EngineFailure(const std::string& enginePath, const std::string& voiceP
     return text.Add(" (" + DescribeEnd(status) + ")").Add(QuotedReason(messages));
 }
 
+double DecodedGain(double volumeRatio) { return volumeRatio == 0.0 ? 0.0 : std::max(volumeRatio, 1.0); }
+
+std::int16_t Louder(std::int16_t sample, double gain) {
+    constexpr double kFull = 32766;  // one below the limit, which rounding may not reach
+    constexpr double kKnee = 0.7 * kFull;
+    const double louder = std::abs(sample * gain);
+    const double limited = louder <= kKnee ? louder : kKnee + (kFull - kKnee) * std::tanh((louder - kKnee) / (kFull - kKnee));
+    return static_cast<std::int16_t>(std::lround(std::copysign(limited, static_cast<double>(sample))));
+}
+
 void DecodeAudio(AuStreamDecoder& decoder, const std::uint8_t* bytes, std::size_t size, std::vector<std::int16_t>& samples,
-                 bool silent, const std::string& enginePath) {
+                 double gain, const std::string& enginePath) {
     const std::size_t start = samples.size();
     try {
         decoder.Feed(bytes, size, samples);
     } catch (const std::runtime_error& error) {
         throw PlayerError(EngineName(enginePath).Add(" gave unusable audio: " + std::string(error.what())));
     }
-    if (silent) std::fill(samples.begin() + static_cast<std::ptrdiff_t>(start), samples.end(), std::int16_t{0});
+    const auto made = samples.begin() + static_cast<std::ptrdiff_t>(start);
+    if (gain == 0.0) {
+        std::fill(made, samples.end(), std::int16_t{0});
+    } else if (gain > 1.0) {
+        std::transform(made, samples.end(), made, [gain](std::int16_t sample) { return Louder(sample, gain); });
+    }
 }
 
 }  // namespace mbrplay

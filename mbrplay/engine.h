@@ -29,8 +29,9 @@ std::string RatioText(double ratio);
 // The arguments (argv[0] first) of an engine that speaks phoneme text from its standard input
 // as .au audio on its standard output, with unknown diphones made silence:
 // `mbrola -e [-t TIME] [-f FREQUENCY] [-v VOLUME] VOICE - -.au`. A ratio of 1, the voice as it
-// is, needs no option. A volume of 0 is left out too, as the engine refuses it: the caller
-// makes the silence (DecodeAudio).
+// is, needs no option. Only a volume below 1 goes to the engine: it refuses 0, whose silence
+// the caller makes, and it clips a louder one, which the caller makes through its limiter
+// (DecodeAudio with DecodedGain).
 std::vector<std::string> SpeakingArguments(const std::string& voicePath, double timeRatio, double frequencyRatio,
                                            double volumeRatio);
 
@@ -81,9 +82,17 @@ ErrorText EngineName(const std::string& enginePath);
 ErrorText EngineFailure(const std::string& enginePath, const std::string& voicePath, const AuStreamDecoder& decoder,
                         const ErrorText& afterAudio, int status, std::string_view messages);
 
-// Appends the samples that the engine's `bytes` complete to `samples`, as silence when
-// `silent`. Throws PlayerError when the audio is unusable.
+// What the decoder does to the engine's samples at a volume: 0 makes them silence, 1 leaves
+// them as the engine made them, more makes them louder through a limiter.
+double DecodedGain(double volumeRatio);
+
+// `sample` times `gain` (above 1), bent towards the limit above 70 % of full scale, so that no
+// sample clips and the loud ones keep their shape.
+std::int16_t Louder(std::int16_t sample, double gain);
+
+// Appends the samples that the engine's `bytes` complete to `samples`, at `gain` (DecodedGain).
+// Throws PlayerError when the audio is unusable.
 void DecodeAudio(AuStreamDecoder& decoder, const std::uint8_t* bytes, std::size_t size, std::vector<std::int16_t>& samples,
-                 bool silent, const std::string& enginePath);
+                 double gain, const std::string& enginePath);
 
 }  // namespace mbrplay

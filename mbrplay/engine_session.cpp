@@ -194,7 +194,7 @@ private:
                 }
                 throw std::system_error(errno, std::generic_category(), "cannot read the speech engine's audio");
             }
-            DecodeAudio(decoder_, buffer_.data(), static_cast<std::size_t>(got), samples_, run_.silent, run_.enginePath);
+            DecodeAudio(decoder_, buffer_.data(), static_cast<std::size_t>(got), samples_, run_.gain, run_.enginePath);
             taken += static_cast<std::size_t>(got);
             PassOnSamples();
         }

@@ -27,7 +27,7 @@ struct EngineRun {
     std::string voicePath;               // for error texts, as the next
     std::string inputDescription;
     Destination destination;
-    bool silent = false;  // the samples are replaced by silence
+    double gain = 1.0;  // applied to the samples as they are decoded (DecodedGain)
 };
 
 // Speaks `run`: the audio is streamed to the sink as it comes, so that speech starts long

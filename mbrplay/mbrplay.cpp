@@ -86,7 +86,7 @@ public:
         EngineRun run;
         run.enginePath = enginePath_;
         run.arguments = SpeakingArguments(voicePath_, settings.timeRatio, settings.frequencyRatio, settings.volumeRatio);
-        run.silent = settings.volumeRatio == 0.0;
+        run.gain = DecodedGain(settings.volumeRatio);
         FlushedPieces pieces(source);
         run.phonemes = &pieces;
         run.voicePath = voicePath_;

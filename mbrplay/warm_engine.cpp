@@ -95,7 +95,7 @@ void WarmEngine::TakeAudio(std::vector<std::int16_t>& samples) {
             throw std::system_error(errno, std::generic_category(), "cannot read the speech engine's audio");
         }
         try {
-            DecodeAudio(decoder_, buffer_.data(), static_cast<std::size_t>(got), samples, volumeRatio_ == 0.0, voice_.enginePath);
+            DecodeAudio(decoder_, buffer_.data(), static_cast<std::size_t>(got), samples, DecodedGain(volumeRatio_), voice_.enginePath);
         } catch (const PlayerError& error) {
             throw EngineEnded(error.Text());
         }

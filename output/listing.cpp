@@ -20,7 +20,9 @@ void CSentence::PrintPhones() const {
     for (const CTransList& group : Groups(m_list)) {
         for (const CTransList& syllable : Syllables(group)) {
             if (natural) {
-                for (const CTrans& phone : Phones(syllable)) ConsoleLine(NaturalLineOf(phone));
+                for (const CTrans& phone : Phones(syllable)) {
+                    if (phone.GetDuration() > 0) ConsoleLine(NaturalLineOf(phone));
+                }
             } else {
                 syllable.PrintPho();
             }

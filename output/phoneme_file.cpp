@@ -48,7 +48,9 @@ void CTransList::AppendPho(std::string& text) const {
 std::string CSentence::NaturalPhonemeText() const {
     std::string text;
     AppendLine(text, kSilenceLine);
-    ForEachPhone(m_list, [this, &text](const CTrans& phone) { AppendLine(text, NaturalLineOf(phone)); });
+    ForEachPhone(m_list, [this, &text](const CTrans& phone) {
+        if (phone.GetDuration() > 0) AppendLine(text, NaturalLineOf(phone));
+    });
     return text;
 }
 

@@ -135,6 +135,26 @@ void MarkQuestionWord(Phrase& phrase, const PhraseWord& word) {
     std::sort(phrase.accents.begin(), phrase.accents.end());
 }
 
+// A run of marks ("?!", "...", a row of commas) pauses once, as long as its longest pause; the
+// others of the run last nothing and are not written.
+void MergePauseRuns(CTransList& groups) {
+    CTrans* runFirst = nullptr;
+    for (CTransList& group : Groups(groups)) {
+        if (group.GetCount() == 0) continue;  // the empty phrase between two marks
+        if (!IsPauseGroup(group)) {
+            runFirst = nullptr;
+            continue;
+        }
+        CTrans* pause = PauseOf(group);
+        if (!runFirst) {
+            runFirst = pause;
+            continue;
+        }
+        runFirst->SetDuration(std::max(runFirst->GetDuration(), pause->GetDuration()));
+        pause->SetDuration(0);
+    }
+}
+
 PhraseEnd EndOf(char mark) {
     switch (mark) {
         case ',': return PhraseEnd::kContinuation;
@@ -186,5 +206,6 @@ void CSentence::SetNaturalProsody() {
         }
     }
     prosody::TimePhrases(phrases, m_prosody.speed);
+    MergePauseRuns(m_list);
     prosody::LayContours(phrases, m_pitchPoints);
 }

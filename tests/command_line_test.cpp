@@ -355,6 +355,12 @@ TEST_F(CommandLineSpeech, RateAndVolumeScaleTheSpeechAndPitchKeepsItsLength) {
     EXPECT_EQ(silent.size(), plain.size()) << "silence as long as the speech";
     EXPECT_EQ(Peak(silent), 0);
     EXPECT_EQ(Samples(Wav({"--rate", "100", "--pitch", "100", "--volume", "100", text})), plain);
+
+    // The top of the scale is as loud as it gets without clipping.
+    const std::vector<int16_t> loudest = Samples(Wav({"--volume", "400", "Uwaga! Pali się! Wszyscy na zewnątrz!"}));
+    const std::vector<int16_t> loud = Samples(Wav({"Uwaga! Pali się! Wszyscy na zewnątrz!"}));
+    EXPECT_GT(Peak(loudest), 2 * Peak(loud));
+    EXPECT_EQ(std::count_if(loudest.begin(), loudest.end(), [](int16_t s) { return s == 32767 || s <= -32767; }), 0);
 }
 
 TEST_F(CommandLineSpeech, WithoutPhoNoFileIsWrittenAndTheDirectoryMayBeReadOnly) {

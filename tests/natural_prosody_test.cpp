@@ -110,6 +110,18 @@ TEST(NaturalProsody, PausesAreASpeakersAndASentenceEndsInOne) {
     }
     EXPECT_EQ(pauses, (std::vector<int>{50, 250, 550}));
     EXPECT_EQ(LinesOf("Tytuł bez kropki").back().duration, 550) << "a piece without a final mark pauses too";
+
+    // A run of marks pauses once, as long as its longest mark.
+    const auto pausesOf = [](const std::vector<Line>& lines) {
+        std::vector<int> found;
+        for (const Line& line : lines) {
+            if (line.symbol == "_") found.push_back(line.duration);
+        }
+        return found;
+    };
+    EXPECT_EQ(pausesOf(LinesOf("Naprawdę?!")), (std::vector<int>{50, 550}));
+    EXPECT_EQ(pausesOf(LinesOf("Rozdział pierwszy ........ 5")), (std::vector<int>{50, 550, 550}));
+    EXPECT_EQ(pausesOf(LinesOf("Tak, , , , , , , , nie.")), (std::vector<int>{50, 250, 550}));
 }
 
 TEST(NaturalProsody, VowelsDifferByKindStressAndPlace) {
