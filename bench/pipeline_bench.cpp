@@ -42,12 +42,14 @@ private:
     int m_stdout = -1;
 };
 
-void BuildSentence(benchmark::State& state) {
+// A sentence built and its phoneme text made, with the dialogue's prosody or the natural one
+// of the text mode and the speech service.
+void BuildSentence(benchmark::State& state, ProsodyModel model) {
     const std::string text = PolishText(static_cast<size_t>(state.range(0)));
     Scratch scratch;
     for (auto _ : state) {
-        CSentence sentence{CString(text)};
-        benchmark::DoNotOptimize(&sentence);
+        CSentence sentence{CString(text), ProsodyChoice{model}};
+        benchmark::DoNotOptimize(sentence.PhonemeText());
     }
     ReportPerByte(state, text.size());
 }
@@ -60,7 +62,8 @@ void WritePhonemeFile(benchmark::State& state) {
     ReportPerByte(state, text.size());
 }
 
-BENCHMARK(BuildSentence)->Arg(10)->Arg(100)->Arg(1000)->Arg(3999);
+BENCHMARK_CAPTURE(BuildSentence, specified, ProsodyModel::kSpecified)->Arg(10)->Arg(100)->Arg(1000)->Arg(3999);
+BENCHMARK_CAPTURE(BuildSentence, natural, ProsodyModel::kNatural)->Arg(10)->Arg(100)->Arg(1000)->Arg(3999);
 BENCHMARK(WritePhonemeFile)->Arg(10)->Arg(100)->Arg(1000)->Arg(3999);
 
 }  // namespace
