@@ -70,6 +70,8 @@ public:
 
     // Closes the engine's input, so that it ends once it has finished, and reaps it.
     void Quit() noexcept;
+    // Kills the engine at once and reaps it: one that has stopped answering.
+    void Kill() noexcept { engine_.Kill(); }
 
 private:
     void SendInput();

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr std::chrono::milliseconds kSilenceMadeAtOnce{1000};
+
 void AddText(std::vector<Step>& steps, std::vector<SpokenText> texts) {
     for (SpokenText& text : texts) steps.push_back({Step::Kind::kText, std::move(text), {}, {}});
 }
@@ -94,9 +96,18 @@ std::optional<std::pair<std::string, mbrplay::SegmentProsody>> Message::NextPiec
                 reader_ = std::make_unique<Reader>(std::move(step.text.text), sentenceProsody_);
                 raised_ = step.text.raised;
                 break;
-            case Step::Kind::kBreak:
-                AddAudio(std::vector<std::int16_t>(static_cast<std::size_t>(step.pause.count()) * sampleRate_ / 1000, 0));
+            case Step::Kind::kBreak: {
+                // Silence is made as it is needed, a second at a time, as speech is: a message of
+                // long breaks holds no more than one of text.
+                const std::chrono::milliseconds chunk = std::min(step.pause, kSilenceMadeAtOnce);
+                AddAudio(std::vector<std::int16_t>(static_cast<std::size_t>(chunk.count()) * sampleRate_ / 1000, 0));
+                if (step.pause > chunk) {
+                    step.pause -= chunk;
+                    steps_.push_front(std::move(step));
+                    return std::nullopt;
+                }
                 break;
+            }
             case Step::Kind::kMark:
                 marks_.emplace_back(made_, std::move(step.mark));
                 if (pauseAsked_) pauseAt_ = made_;

@@ -26,6 +26,8 @@ constexpr std::chrono::seconds kMadeAhead{2};
 constexpr int kPlayingTickMilliseconds = 10;
 // A sound device the module opened itself is closed after this long without speech.
 constexpr std::chrono::seconds kDeviceIdleLimit{3};
+// An engine that works on a piece and gives nothing for this long is taken for hung.
+constexpr std::chrono::seconds kEngineStallLimit{3};
 // A message's data kept at most; a longer one is cut there.
 constexpr std::size_t kLongestMessage = 16 << 20;
 
@@ -147,7 +149,13 @@ void Module::TakeBlock(const Block& block) {
         }
         server_.Send("203 OK SETTINGS RECEIVED\n");
     } else if (block.command == "AUDIO") {
-        if (SetAudio(block.lines)) {
+        if (const std::optional<AudioChoice> choice = ChooseAudio(block.lines)) {
+            // A message that plays keeps its output to its end, so that its count goes on.
+            if (message_) {
+                pendingAudio_ = *choice;
+            } else {
+                ApplyAudio(*choice);
+            }
             server_.Send("203 OK AUDIO INITIALIZED\n");
         } else {
             // The server then names the methods it has configured.
@@ -159,6 +167,8 @@ void Module::TakeBlock(const Block& block) {
 }
 
 void Module::Init() {
+    // A new engine cannot finish the old one's piece: the message in flight ends first.
+    if (message_) EndMessage("703 STOP");
     if (const std::optional<std::string> reason = StartVoice()) {
         server_.Send(Reply(399, {*reason}, "ERR CANT INIT MODULE"));
     } else {
@@ -200,7 +210,7 @@ std::optional<std::string> Module::StartVoice() {
     }
 }
 
-bool Module::SetAudio(const std::vector<std::string>& lines) {
+std::optional<Module::AudioChoice> Module::ChooseAudio(const std::vector<std::string>& lines) const {
     std::string methods;
     std::string alsaDevice;
     for (const std::string& line : lines) {
@@ -212,24 +222,28 @@ bool Module::SetAudio(const std::vector<std::string>& lines) {
     }
     // The first of the methods asked for that the module can play; the others (pulse, oss, nas,
     // libao) it leaves to ALSA's default device, which a desktop's sound server takes too.
-    out_.reset();
-    serverAudio_ = false;
-    device_ = "default";
+    AudioChoice choice{false, "default"};
     for (std::size_t at = 0; at <= methods.size();) {
         const std::size_t comma = std::min(methods.find(',', at), methods.size());
         const std::string method = methods.substr(at, comma - at);
         at = comma + 1;
         if (method == "server") {
-            if (config_.ownAudio) return false;
-            serverAudio_ = true;
+            if (config_.ownAudio) return std::nullopt;
+            choice.server = true;
             break;
         }
         if (method == "alsa") {
-            if (!alsaDevice.empty()) device_ = alsaDevice;
+            if (!alsaDevice.empty()) choice.device = alsaDevice;
             break;
         }
     }
-    return true;
+    return choice;
+}
+
+void Module::ApplyAudio(const AudioChoice& choice) {
+    out_.reset();
+    serverAudio_ = choice.server;
+    device_ = choice.device;
 }
 
 void Module::Speak(MessageKind kind, const std::string& data) {
@@ -245,6 +259,7 @@ void Module::Speak(MessageKind kind, const std::string& data) {
                                          mbrplay::SegmentProsody{settings_.TimeRatio(), settings_.FrequencyRatio()},
                                          sampleRate_);
     messageVolume_ = settings_.VolumeRatio();
+    messageHeard_ = false;
     Advance();
 }
 
@@ -258,17 +273,8 @@ void Module::Pause() {
 }
 
 void Module::Advance() {
-    if (engine_ && engine_->Busy()) {
-        try {
-            const bool ended = engine_->Collect(collected_);
-            if (message_ && pieceOfMessage_) message_->AddAudio(collected_);
-            collected_.clear();
-            if (ended) pieceOfMessage_ = false;
-        } catch (const mbrplay::EngineEnded& ended) {
-            collected_.clear();
-            EngineFailed(ended.Text().Whole());
-        }
-    }
+    Collect();
+    EndStalledEngine(Clock::now());
     Produce();
     const Clock::time_point now = Clock::now();
     // The audio up to the pause's mark, the mark and the pause reach the server together.
@@ -283,7 +289,64 @@ void Module::Advance() {
 // The server takes a pause at the first mark it plays once the module's PAUSE event has come,
 // and waits for that event only a moment: asked to pause, the module hands it the audio up to
 // the next mark, the mark and the event at once, in one write.
-bool Module::Rushing() const { return serverAudio_ && message_ && message_->PauseAsked(); }
+bool Module::Rushing() const { return serverAudio_ && message_ && message_->Pausing(); }
+
+void Module::Collect() {
+    if (!engine_ || !engine_->Busy()) return;
+    try {
+        const bool ended = engine_->Collect(collected_);
+        if (!collected_.empty() || ended) {
+            messageHeard_ = messageHeard_ || pieceOfMessage_;
+            engineHeardAt_ = Clock::now();
+        }
+        if (message_ && pieceOfMessage_) message_->AddAudio(collected_);
+        collected_.clear();
+        if (ended) pieceOfMessage_ = false;
+    } catch (const mbrplay::EngineEnded& ended) {
+        collected_.clear();
+        if (pieceOfMessage_) return RetryOrFail(ended);
+        EngineFailed(ended.Text().Whole());
+    }
+}
+
+void Module::RetryOrFail(const mbrplay::EngineEnded& ended) {
+    if (messageHeard_ || pieceRetried_) return EngineFailed(ended.Text().Whole());
+    Log("sd_mowa: " + ended.Text().Whole() + " before the message was heard; a new engine speaks it");
+    engine_.reset();
+    pieceRetried_ = true;
+    if (EnsureEngine()) Synthesise(piece_, pieceProsody_);
+}
+
+void Module::Synthesise(const std::string& phonemes, const mbrplay::SegmentProsody& prosody) {
+    if (&phonemes != &piece_) {
+        piece_ = phonemes;
+        pieceProsody_ = prosody;
+        pieceRetried_ = false;
+    }
+    engineHeardAt_ = Clock::now();
+    try {
+        engine_->Synthesise(piece_, pieceProsody_);
+        pieceOfMessage_ = true;
+    } catch (const mbrplay::EngineEnded& ended) {
+        RetryOrFail(ended);
+    }
+}
+
+void Module::EndStalledEngine(Clock::time_point now) {
+    if (!engine_ || !engine_->Busy() || now - engineHeardAt_ < kEngineStallLimit) return;
+    Log("sd_mowa: the speech engine " + voice_->enginePath + " gave nothing for " +
+        std::to_string(kEngineStallLimit.count()) + " s; it was ended, and another takes its place");
+    engine_->Kill();
+    if (pieceOfMessage_ && !messageHeard_ && !pieceRetried_) {
+        engine_.reset();
+        pieceRetried_ = true;
+        if (EnsureEngine()) Synthesise(piece_, pieceProsody_);
+        return;
+    }
+    engine_.reset();
+    if (message_ && pieceOfMessage_) EndMessage("703 STOP");
+    pieceOfMessage_ = false;
+}
 
 void Module::Produce() {
     const std::size_t ahead = static_cast<std::size_t>(kMadeAhead.count()) * sampleRate_;
@@ -291,12 +354,7 @@ void Module::Produce() {
         std::optional<std::pair<std::string, mbrplay::SegmentProsody>> piece = message_->NextPiece();
         if (!piece) return;
         if (!EnsureEngine()) return;
-        try {
-            engine_->Synthesise(piece->first, piece->second);
-            pieceOfMessage_ = true;
-        } catch (const mbrplay::EngineEnded& ended) {
-            EngineFailed(ended.Text().Whole());
-        }
+        Synthesise(piece->first, piece->second);
     }
 }
 
@@ -363,6 +421,10 @@ void Module::EndMessage(const char* event) {
     message_.reset();
     pieceOfMessage_ = false;
     begun_ = false;
+    if (pendingAudio_) {
+        ApplyAudio(*pendingAudio_);
+        pendingAudio_.reset();
+    }
 }
 
 void Module::Begin() {
@@ -393,7 +455,7 @@ void Module::EngineFailed(const std::string& reason) {
 void Module::Log(const std::string& line) const { std::cerr << line << std::endl; }
 
 int Module::PollTimeout() const {
-    if (message_) return kPlayingTickMilliseconds;
+    if (message_ || (engine_ && engine_->Busy())) return kPlayingTickMilliseconds;
     if (out_ && !serverAudio_) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(outIdleSince_ + kDeviceIdleLimit - Clock::now());
         return static_cast<int>(std::max<long long>(left.count(), 0) + 1);

@@ -41,8 +41,14 @@ private:
     void Init();
     // Finds the voice and the engine and starts the engine; the reason when it cannot.
     std::optional<std::string> StartVoice();
-    // Whether the audio can go as the server asks.
-    bool SetAudio(const std::vector<std::string>& lines);
+    // How the audio goes: through the server, or on an ALSA device.
+    struct AudioChoice {
+        bool server = false;
+        std::string device;
+    };
+    // How the audio can go as the server asks; nothing when it cannot.
+    std::optional<AudioChoice> ChooseAudio(const std::vector<std::string>& lines) const;
+    void ApplyAudio(const AudioChoice& choice);
     void Speak(MessageKind kind, const std::string& data);
     void Stop();
     void Pause();
@@ -56,6 +62,15 @@ private:
     void EndMessage(const char* event);
     void Begin();
     bool EnsureEngine();
+    // Gives the engine a piece; an engine found dead before it gave any of the message's audio
+    // (one that died between messages) is started again once, so that no message is lost to
+    // the state it was left in. One that dies while it speaks ends its message.
+    void Synthesise(const std::string& phonemes, const mbrplay::SegmentProsody& prosody);
+    void Collect();
+    void RetryOrFail(const mbrplay::EngineEnded& ended);
+    // An engine that gives nothing for kEngineStallLimit is ended; a message of which nothing
+    // was heard yet goes to a new one, any other ends.
+    void EndStalledEngine(Clock::time_point now);
     void EngineFailed(const std::string& reason);
     void Log(const std::string& line) const;
     int PollTimeout() const;
@@ -72,6 +87,8 @@ private:
     // How the server asked for the audio: through it, or on an ALSA device.
     bool serverAudio_ = false;
     std::string device_;
+    // AUDIO's choice while a message plays, which takes over once the message has ended.
+    std::optional<AudioChoice> pendingAudio_;
     std::unique_ptr<AudioOut> out_;
     Clock::time_point outIdleSince_;
     std::unique_ptr<Message> message_;
@@ -80,4 +97,10 @@ private:
     // The engine's piece is the message's; a piece of a message that has ended is dropped.
     bool pieceOfMessage_ = false;
     std::vector<std::int16_t> collected_;
+    // The piece the engine works on, for a new engine to speak when the old one was dead.
+    std::string piece_;
+    mbrplay::SegmentProsody pieceProsody_;
+    bool messageHeard_ = false;     // an engine has given some of the message's audio
+    bool pieceRetried_ = false;     // the piece went to a second engine already
+    Clock::time_point engineHeardAt_;  // the engine's last sign of work
 };

@@ -83,25 +83,78 @@ void Add(std::vector<SpokenText>& spoken, std::string_view text, bool raised = f
     }
 }
 
-// One character as CHAR says it; false when it has no name.
-bool AddCharacter(std::vector<SpokenText>& spoken, char32_t character, CapitalLetters capitals) {
+const Names& CharacterKinds() {
+    static const Names kinds = [] {
+        Names rows;
+        for (const TableRow& row : TableRows("character_kinds", sd_mowa::tables::kCharacterKinds, 2, 2)) {
+            rows.emplace(row.fields[0], row.fields[1]);
+        }
+        return rows;
+    }();
+    return kinds;
+}
+
+// The kind of character of character_kinds.txt that `character` is.
+std::string_view KindOf(char32_t character) {
+    const auto kind = [](std::string_view name) { return CharacterKinds().at(name); };
+    if (const uc_script_t* script = uc_script(character)) {
+        if (const auto row = CharacterKinds().find(script->name); row != CharacterKinds().end()) return row->second;
+    }
+    if (character >= 0x80 && uc_is_property_emoji(character)) return kind("emoji");
+    if (uc_is_general_category(character, UC_FORMAT)) return kind("format");
+    if (uc_is_general_category(character, UC_SPACE_SEPARATOR)) return kind("space");
+    if (uc_is_general_category(character, UC_CONTROL)) return kind("control");
+    if (uc_is_general_category(character, UC_SYMBOL)) return kind("symbol");
+    if (uc_is_general_category(character, UC_PUNCTUATION)) return kind("punctuation");
+    if (uc_is_general_category(character, UC_LETTER)) return kind("letter");
+    return kind("other");
+}
+
+// A character without a name: its kind and its code, digit by digit ("emoji o kodzie jeden ef
+// sześć zero zero"), so that a user moving by character always hears what is there.
+std::string DescriptionOf(char32_t character) {
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    std::string code;
+    for (int shift = character > 0xFFFF ? 16 : 12; shift >= 0; shift -= 4) {
+        const char digit = kHexDigits[(character >> shift) & 0xF];
+        code += ' ';
+        code += *reading::CharacterName(static_cast<unsigned char>(digit));
+    }
+    return std::string(KindOf(character)) + " o kodzie" + code;
+}
+
+bool IsLatin(char32_t character) {
+    const uc_script_t* script = uc_script(character);
+    return script && std::string_view(script->name) == "Latin";
+}
+
+// One character as CHAR says it: its name; a Latin letter without one as it is, which the
+// front end reads as its base letter (é as e, ß as ss); any other what it is and its code.
+void AddCharacter(std::vector<SpokenText>& spoken, char32_t character, CapitalLetters capitals) {
     const std::optional<std::string_view> name = reading::CharacterName(character);
-    if (!name) return false;
+    if (!name) return Add(spoken, IsLatin(character) ? UnicodeToUtf8(character) : DescriptionOf(character));
     const bool capital = IsCapital(character);
     if (capital && capitals == CapitalLetters::kSpell) Add(spoken, kCapital);
     Add(spoken, *name, capital && capitals == CapitalLetters::kIcon);
-    return true;
 }
 
+// A key of the numeric keypad says so once after its name, however many times its prefix is
+// repeated.
 void AddKeyPart(std::vector<SpokenText>& spoken, std::string_view part, CapitalLetters capitals) {
-    if (const std::optional<std::string_view> name = KeyName(part)) return Add(spoken, *name);
-    if (part.size() > kKeypadPrefix.size() && part.substr(0, kKeypadPrefix.size()) == kKeypadPrefix) {
-        AddKeyPart(spoken, part.substr(kKeypadPrefix.size()), capitals);
-        return Add(spoken, *KeyName(kKeypadPrefix));
+    bool keypad = false;
+    while (part.size() > kKeypadPrefix.size() && part.substr(0, kKeypadPrefix.size()) == kKeypadPrefix) {
+        part.remove_prefix(kKeypadPrefix.size());
+        keypad = true;
     }
     const std::u32string characters = Characters(ComposeUtf8(part));
-    if (characters.size() == 1 && AddCharacter(spoken, characters[0], capitals)) return;
-    Add(spoken, part);
+    if (const std::optional<std::string_view> name = KeyName(part)) {
+        Add(spoken, *name);
+    } else if (characters.size() == 1) {
+        AddCharacter(spoken, characters[0], capitals);
+    } else {
+        Add(spoken, part);
+    }
+    if (keypad) Add(spoken, *KeyName(kKeypadPrefix));
 }
 
 // Whether the mode says `mark` by its name.
@@ -155,7 +208,7 @@ std::vector<SpokenText> Spelled(std::string_view text, CapitalLetters capitals) 
         // The comma parts words: the front end pauses there.
         if (wordEnded) spoken.back().text += ',';
         wordEnded = false;
-        if (!AddCharacter(spoken, character, capitals)) Add(spoken, UnicodeToUtf8(character));
+        AddCharacter(spoken, character, capitals);
     }
     return spoken;
 }
@@ -166,7 +219,9 @@ std::string WithPunctuationNamed(std::string_view text, const SpeechSettings& se
     named.reserve(text.size());
     for (const char32_t character : Characters(text)) {
         const std::optional<std::string_view> name = reading::SymbolName(character);
-        if (!name || uc_is_space(character) || !Spoken(character, settings)) {
+        // Spaces and invisible characters are never named in running text.
+        const bool invisible = uc_is_space(character) || uc_is_general_category(character, UC_FORMAT);
+        if (!name || invisible || !Spoken(character, settings)) {
             named += UnicodeToUtf8(character);
             continue;
         }

@@ -6,6 +6,7 @@
 // in (cmake/embed_table.cmake): sd_mowa/key_names.txt is kKeyNames.
 namespace sd_mowa::tables {
 
+extern const std::string_view kCharacterKinds;
 extern const std::string_view kKeyNames;
 extern const std::string_view kPunctuationLevels;
 

@@ -52,6 +52,25 @@ std::string Message(const std::string& command, const std::string& data) {
     return text + ".\n";
 }
 
+std::string Repeated(const std::string& part, int times) {
+    std::string whole;
+    for (int i = 0; i < times; ++i) whole += part;
+    return whole;
+}
+
+// The resident memory of a process in kB, from /proc.
+long ResidentKilobytes(pid_t pid) {
+    const std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find("VmRSS:");
+    return at == std::string::npos ? -1 : std::stol(status.substr(at + 6));
+}
+
+std::size_t SamplesIn(const std::vector<Said>& said) {
+    std::size_t samples = 0;
+    for (const Said& item : said) samples += item.audio.size();
+    return samples;
+}
+
 bool EndsMessage(const std::string& line) {
     return line == "702 END" || line == "703 STOP" || line == "704 PAUSE";
 }
@@ -263,6 +282,12 @@ TEST_F(Module, SaysCharactersAndKeysByTheirPolishNames) {
         {"KEY", "up", "strzałka w górę", {}, {}},
         {"KEY", "f12", "ef dwanaście", {}, {}},
         {"KEY", "tab", "tabulator", {}, {}},
+        // A character without a name says what it is and its code, never nothing.
+        {"CHAR", "\t", "tabulator", {}, {}},
+        {"CHAR", "\xE2\x80\x8B", "spacja o zerowej szerokości", {}, {}},
+        {"CHAR", "\xF0\x9F\x98\x80", "emoji o kodzie jeden ef sześć zero zero", {}, {}},
+        {"CHAR", "\xE6\x97\xA5", "znak chiński o kodzie sześć pięć e pięć", {}, {}},
+        {"KEY", Repeated("kp-", 100000) + "a", "a na klawiaturze numerycznej", {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.data);
@@ -331,6 +356,82 @@ TEST_F(Module, AnEngineThatDiesEndsItsMessageAndTheNextStartsAnother) {
     const std::vector<Said> next = Spoken(*module, "SPEAK", "<speak>Kot pije mleko.</speak>");
     EXPECT_EQ(LinesOf(next).back(), "702 END");
     EXPECT_TRUE(AudioOf(next) == TextMode("Kot pije mleko.")) << "the new engine's first speech is the text mode's";
+}
+
+// A message in flight always ends, and a new INIT or AUDIO takes over only from the next.
+TEST_F(Module, InitOrAudioDuringAMessageLetsItEnd) {
+    {
+        const auto module = Started();
+        module->Send(Settings());
+        ASSERT_TRUE(module->UntilLine("203 OK SETTINGS RECEIVED"));
+        module->Send(Message("SPEAK", "<speak>Kot pije mleko.</speak>") + "INIT\n");
+        const auto ended = module->Until(EndsMessage, 5s);
+        ASSERT_TRUE(ended) << ::testing::PrintToString(LinesOf(module->got));
+        ASSERT_TRUE(module->UntilLine("299 ", 10s));
+        const std::vector<Said> next = Spoken(*module, "SPEAK", "<speak>Pies je.</speak>");
+        EXPECT_EQ(LinesOf(next), (std::vector<std::string>{"202 OK RECEIVING MESSAGE", "200 OK SPEAKING", "701 BEGIN", "702 END"}));
+    }
+    {
+        const auto module = Started();
+        const std::string text = "Pierwsze zdanie jest tutaj. Drugie zdanie jest tutaj.";
+        ASSERT_TRUE(Begun(*module, text));
+        module->Send(kServerAudio);
+        ASSERT_TRUE(module->UntilLine("203 OK AUDIO", 2s));
+        const auto ended = module->Until(EndsMessage, 15s);
+        ASSERT_TRUE(ended) << "the message never ended";
+        EXPECT_EQ(ended->back().line, "702 END");
+        EXPECT_EQ(LinesOf(Spoken(*module, "SPEAK", "<speak>Pies je.</speak>")).back(), "702 END");
+    }
+}
+
+// An engine that stops answering is ended within seconds, its message with it, and the next
+// message speaks on a new one; an engine that died between messages is started again.
+TEST_F(Module, AHungOrDeadEngineNeverSilencesTheNextMessage) {
+    const auto module = Started();
+    ASSERT_TRUE(Begun(*module, LongText()));
+    const std::vector<pid_t> engines = Children(module->Pid(), "mbrola");
+    ASSERT_EQ(engines.size(), 1u);
+    ASSERT_EQ(kill(engines[0], SIGSTOP), 0);
+    module->Send("STOP\n");
+    ASSERT_TRUE(module->Until(EndsMessage, 2s));
+    const std::vector<Said> afterHung = Spoken(*module, "SPEAK", "<speak>Kot pije mleko.</speak>");
+    EXPECT_EQ(LinesOf(afterHung).back(), "702 END");
+    EXPECT_FALSE(AudioOf(afterHung).empty());
+    EXPECT_NE(module->LogText().find("gave nothing for 3 s; it was ended"), std::string::npos) << module->LogText();
+    EXPECT_TRUE(Eventually([&] { return !StatOf(engines[0]); })) << "the hung engine was not reaped";
+
+    const std::vector<pid_t> idle = Children(module->Pid(), "mbrola");
+    ASSERT_EQ(idle.size(), 1u);
+    ASSERT_EQ(kill(idle[0], SIGKILL), 0);
+    ASSERT_TRUE(Eventually([&] {
+        const std::optional<ProcessStat> engine = StatOf(idle[0]);
+        return !engine || engine->state == 'Z';
+    }));
+    const std::vector<Said> afterDead = Spoken(*module, "SPEAK", "<speak>Kot pije mleko.</speak>");
+    EXPECT_EQ(LinesOf(afterDead), (std::vector<std::string>{"202 OK RECEIVING MESSAGE", "200 OK SPEAKING", "701 BEGIN", "702 END"}));
+    EXPECT_TRUE(AudioOf(afterDead) == TextMode("Kot pije mleko.")) << AudioOf(afterDead).size() << " samples";
+}
+
+// Silence is made as it plays, and a pause with no mark ahead keeps the pace of the playing.
+TEST_F(Module, BreaksAndAPauseWithoutAMarkKeepMemoryAndPaceBounded) {
+    {
+        const auto module = Started();
+        ASSERT_TRUE(Begun(*module, Repeated("<break time=\"10s\"/>", 1000) + "Kot."));
+        EXPECT_FALSE(module->Until([](const std::string&) { return false; }, 1500ms)) << "only audio comes";
+        EXPECT_LT(ResidentKilobytes(module->Pid()), 60 * 1024) << "10,000 s of silence were made at once";
+        EXPECT_LT(SamplesIn(module->got), 16000u * 4) << "the silence went out faster than it plays";
+        module->Send("STOP\n");
+        ASSERT_TRUE(module->Until(EndsMessage, 2s));
+    }
+    {
+        const auto module = Started();
+        ASSERT_TRUE(Begun(*module, LongText()));
+        module->Send("PAUSE\n");
+        EXPECT_FALSE(module->Until(EndsMessage, 2s)) << "the message went on";
+        EXPECT_LT(SamplesIn(module->got), 16000u * 5) << "a pause with no mark ahead rushed the message";
+        module->Send("STOP\n");
+        ASSERT_TRUE(module->Until(EndsMessage, 2s));
+    }
 }
 
 }  // namespace

@@ -32,7 +32,16 @@ TEST(SpokenForms, ACharacterIsItsPolishName) {
         {"Ł", CapitalLetters::kSpell, {Said("duże eł")}},
         {"Ł", CapitalLetters::kIcon, {Raised("eł")}},
         {"ł", CapitalLetters::kIcon, {Said("eł")}},
-        {"ß", CapitalLetters::kNone, {Said("ß")}},  // no name: as it is
+        {"ß", CapitalLetters::kNone, {Said("ß")}},  // a Latin letter without a name: as it is
+        {"\t", CapitalLetters::kNone, {Said("tabulator")}},
+        {"\xE2\x80\x8B", CapitalLetters::kNone, {Said("spacja o zerowej szerokości")}},
+        {"\xE2\x80\x94", CapitalLetters::kNone, {Said("pauza")}},
+        {"\xE2\x86\x92", CapitalLetters::kNone, {Said("strzałka w prawo")}},
+        // Without a name: what it is, and its code.
+        {"\xF0\x9F\x98\x80", CapitalLetters::kNone, {Said("emoji o kodzie jeden ef sześć zero zero")}},
+        {"\xE6\x97\xA5", CapitalLetters::kNone, {Said("znak chiński o kodzie sześć pięć e pięć")}},
+        {"\xD0\x96", CapitalLetters::kNone, {Said("litera cyrylicy o kodzie zero cztery jeden sześć")}},
+        {"\xE2\x80\x8E", CapitalLetters::kNone, {Said("znak niewidoczny o kodzie dwa zero zero e")}},
         {"", CapitalLetters::kNone, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(CharacterSpoken(c.character, c.capitals), c.spoken) << c.character;
@@ -55,8 +64,15 @@ TEST(SpokenForms, AKeyIsEachOfItsPartsByName) {
         {"double-quote", {Said("cudzysłów")}},
         {"f24", {Said("ef dwadzieścia cztery")}},
         {"XF86AudioMute", {Said("XF86AudioMute")}},
+        {"kp-kp-kp-1", {Said("jeden na klawiaturze numerycznej")}},
     };
     for (const Case& c : cases) EXPECT_EQ(KeySpoken(c.key, CapitalLetters::kSpell), c.spoken) << c.key;
+
+    // A name of the prefix repeated a hundred thousand times is taken apart without recursion.
+    std::string repeated;
+    for (int i = 0; i < 100000; ++i) repeated += "kp-";
+    EXPECT_EQ(KeySpoken(repeated + "a", CapitalLetters::kNone), (Texts{Said("a na klawiaturze numerycznej")}));
+    EXPECT_EQ(CharacterSpoken(repeated + "a", CapitalLetters::kNone), (Texts{Said("a na klawiaturze numerycznej")}));
 }
 
 TEST(SpokenForms, SpellingNamesEachCharacterAndPausesBetweenWords) {
