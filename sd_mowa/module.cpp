@@ -72,11 +72,14 @@ int Module::Run() {
             // The server has gone: nothing is left to speak for.
             if (got == 0) break;
             if (got > 0) lines_.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+            // What a cut drops belongs to the line it cut, which may have come before.
+            Dropped(lines_.TakeDropped());
             while (const std::optional<std::string> line = lines_.Next()) {
                 if (!TakeLine(*line)) {
                     if (engine_) engine_->Quit();
                     return 0;
                 }
+                Dropped(lines_.TakeDropped());
             }
         }
         Advance();
@@ -89,16 +92,31 @@ int Module::Run() {
 bool Module::TakeLine(const std::string& line) {
     if (!block_) return TakeCommand(line);
     if (line == ".") {
-        const Block block = std::move(*block_);
+        Block block = std::move(*block_);
         block_.reset();
         TakeBlock(block);
         return true;
     }
-    if (block_->held < kLongestMessage) {
-        block_->lines.emplace_back(Unstuffed(line).substr(0, kLongestMessage - block_->held));
+    const std::string_view data = Unstuffed(line);
+    const std::size_t room = block_->held < kLongestMessage ? kLongestMessage - block_->held : 0;
+    if (room > 0) {
+        block_->lines.emplace_back(data.substr(0, room));
         block_->held += block_->lines.back().size() + 1;
     }
+    if (data.size() > room) Dropped(data.substr(room));
     return true;
+}
+
+void Module::Dropped(std::string_view bytes) {
+    if (bytes.empty() || !block_) return;
+    block_->cut = true;
+    block_->cutMarks.Feed(bytes);
+}
+
+void Module::Receive(const std::string& command, const char* reply) {
+    server_.Send(reply);
+    block_.emplace();
+    block_->command = command;
 }
 
 bool Module::TakeCommand(const std::string& line) {
@@ -107,17 +125,13 @@ bool Module::TakeCommand(const std::string& line) {
     } else if (line == "LIST VOICES") {
         server_.Send(Reply(200, {kVoiceListing}, "OK VOICE LIST SENT"));
     } else if (MessageCommand(line)) {
-        server_.Send("202 OK RECEIVING MESSAGE\n");
-        block_ = Block{line, {}};
+        Receive(line, "202 OK RECEIVING MESSAGE\n");
     } else if (line == "SET") {
-        server_.Send("203 OK RECEIVING SETTINGS\n");
-        block_ = Block{line, {}};
+        Receive(line, "203 OK RECEIVING SETTINGS\n");
     } else if (line == "AUDIO") {
-        server_.Send("207 OK RECEIVING AUDIO SETTINGS\n");
-        block_ = Block{line, {}};
+        Receive(line, "207 OK RECEIVING AUDIO SETTINGS\n");
     } else if (line == "LOGLEVEL") {
-        server_.Send("207 OK RECEIVING LOGLEVEL SETTINGS\n");
-        block_ = Block{line, {}};
+        Receive(line, "207 OK RECEIVING LOGLEVEL SETTINGS\n");
     } else if (line.rfind("DEBUG ON", 0) == 0) {
         server_.Send("200 OK DEBUGGING ON\n");
     } else if (line == "DEBUG OFF") {
@@ -135,14 +149,21 @@ bool Module::TakeCommand(const std::string& line) {
     return true;
 }
 
-void Module::TakeBlock(const Block& block) {
+void Module::TakeBlock(Block& block) {
     if (const std::optional<MessageKind> kind = MessageCommand(block.command)) {
         if (message_) {
             server_.Send("301 ERROR ALREADY SPEAKING\n");
             return;
         }
         server_.Send("200 OK SPEAKING\n");
-        Speak(*kind, Joined(block.lines));
+        std::vector<std::string> lateMarks;
+        if (block.cut) {
+            lateMarks = block.cutMarks.Take();
+            Log("sd_mowa: a message line over " + std::to_string(ServerLines::kLongestLine >> 20) + " MB or a message over " +
+                std::to_string(kLongestMessage >> 20) + " MB was cut there; the " + std::to_string(lateMarks.size()) +
+                " marks past the cut are reported as it ends");
+        }
+        Speak(*kind, Joined(block.lines), std::move(lateMarks));
     } else if (block.command == "SET") {
         for (const std::string& line : block.lines) {
             if (!ApplySetting(line, settings_)) Log("sd_mowa: the setting " + QuotedName(line) + " is not one it knows; left out");
@@ -246,7 +267,7 @@ void Module::ApplyAudio(const AudioChoice& choice) {
     device_ = choice.device;
 }
 
-void Module::Speak(MessageKind kind, const std::string& data) {
+void Module::Speak(MessageKind kind, const std::string& data, std::vector<std::string> lateMarks) {
     begun_ = false;
     // The server starts with INIT; a message before it, or after one that failed, gets the same
     // check, and stops at once when the voice or the engine is still missing.
@@ -255,7 +276,9 @@ void Module::Speak(MessageKind kind, const std::string& data) {
         server_.Send("703 STOP\n");
         return;
     }
-    message_ = std::make_unique<Message>(StepsOf(kind, data, settings_),
+    std::vector<Step> steps = StepsOf(kind, data, settings_);
+    for (std::string& mark : lateMarks) steps.push_back({Step::Kind::kMark, {}, std::move(mark), {}});
+    message_ = std::make_unique<Message>(std::move(steps),
                                          mbrplay::SegmentProsody{settings_.TimeRatio(), settings_.FrequencyRatio()},
                                          sampleRate_);
     messageVolume_ = settings_.VolumeRatio();

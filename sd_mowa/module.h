@@ -13,6 +13,7 @@
 #include "sd_mowa/module_config.h"
 #include "sd_mowa/protocol.h"
 #include "sd_mowa/settings.h"
+#include "sd_mowa/ssml.h"
 
 // The output module: Speech Dispatcher's commands on standard input, replies and events on
 // standard output, its log on standard error; one engine kept running for every message.
@@ -33,11 +34,15 @@ private:
         std::string command;
         std::vector<std::string> lines;
         std::size_t held = 0;  // the lines' bytes, each with its line end
+        bool cut = false;      // some of it was dropped, as too long
+        MarkScanner cutMarks;  // the marks of what was dropped
     };
 
     bool TakeLine(const std::string& line);
     bool TakeCommand(const std::string& line);
-    void TakeBlock(const Block& block);
+    // Answers a command whose data lines follow, and takes them from now on.
+    void Receive(const std::string& command, const char* reply);
+    void TakeBlock(Block& block);
     void Init();
     // Finds the voice and the engine and starts the engine; the reason when it cannot.
     std::optional<std::string> StartVoice();
@@ -49,7 +54,10 @@ private:
     // How the audio can go as the server asks; nothing when it cannot.
     std::optional<AudioChoice> ChooseAudio(const std::vector<std::string>& lines) const;
     void ApplyAudio(const AudioChoice& choice);
-    void Speak(MessageKind kind, const std::string& data);
+    // Speaks a message; `lateMarks` (those of a cut) are reported at its end.
+    void Speak(MessageKind kind, const std::string& data, std::vector<std::string> lateMarks);
+    // What a cut dropped of a line of the block being received.
+    void Dropped(std::string_view bytes);
     void Stop();
     void Pause();
 

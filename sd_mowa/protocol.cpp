@@ -22,6 +22,7 @@ std::string OneLine(std::string_view text) {
 void ServerLines::Feed(std::string_view bytes) {
     if (cutting_) {
         const std::size_t end = bytes.find('\n');
+        dropped_.append(bytes.substr(0, end));
         if (end == std::string_view::npos) return;
         cutting_ = false;
         bytes.remove_prefix(end + 1);  // the cut line has its end already
@@ -29,9 +30,11 @@ void ServerLines::Feed(std::string_view bytes) {
     pending_.append(bytes);
     // An overlong line is cut: its start is kept as a line, the rest dropped up to its end.
     if (pending_.size() > kLongestLine && pending_.find('\n', scanned_) == std::string::npos) {
+        dropped_.append(pending_, kLongestLine, std::string::npos);
         pending_.resize(kLongestLine);
         pending_ += '\n';
         cutting_ = true;
+        cutLineWaiting_ = true;
     }
 }
 
@@ -44,6 +47,7 @@ std::optional<std::string> ServerLines::Next() {
     std::string line = pending_.substr(0, newline);
     pending_.erase(0, newline + 1);
     scanned_ = 0;
+    cutLineWaiting_ = false;
     return line;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/ending_signals.h"
@@ -22,9 +23,14 @@ public:
     void Feed(std::string_view bytes);
     // The next whole line, without its line end; nothing until one has come.
     std::optional<std::string> Next();
+    // What was dropped of overlong lines since the last call, once Next has given the line it
+    // was cut from.
+    std::string TakeDropped() { return cutLineWaiting_ ? std::string() : std::exchange(dropped_, {}); }
 
 private:
     std::string pending_;
+    std::string dropped_;
+    bool cutLineWaiting_ = false;  // the start of the line being cut is still in pending_
     std::size_t scanned_ = 0;  // of pending_, known to hold no line end
     bool cutting_ = false;     // the rest of an overlong line is being dropped
 };

@@ -18,6 +18,9 @@ namespace {
 constexpr std::string_view kCapital = "duże";
 // What a key's name says after it for the numeric keypad, under this key in key_names.txt.
 constexpr std::string_view kKeypadPrefix = "kp-";
+// A run of one mark at least this long is named once, with its count and this word after it.
+constexpr std::size_t kCountedRun = 4;
+constexpr std::string_view kTimes = "razy";
 // The marks that shape the speech, kept after their names so that the pause and the melody stay.
 constexpr std::u32string_view kShapingMarks = U".,?!:;()";
 
@@ -217,17 +220,26 @@ std::string WithPunctuationNamed(std::string_view text, const SpeechSettings& se
     if (settings.punctuation == Punctuation::kNone) return std::string(text);
     std::string named;
     named.reserve(text.size());
-    for (const char32_t character : Characters(text)) {
+    const std::u32string characters = Characters(text);
+    for (std::size_t at = 0; at < characters.size();) {
+        const char32_t character = characters[at];
+        std::size_t run = 1;
+        while (at + run < characters.size() && characters[at + run] == character) ++run;
         const std::optional<std::string_view> name = reading::SymbolName(character);
         // Spaces and invisible characters are never named in running text.
         const bool invisible = uc_is_space(character) || uc_is_general_category(character, UC_FORMAT);
         if (!name || invisible || !Spoken(character, settings)) {
             named += UnicodeToUtf8(character);
+            ++at;
             continue;
         }
+        // A long run (the dots of a table of contents) is named once with its count.
+        const std::size_t said = run >= kCountedRun ? run : 1;
         named += ' ';
         named += *name;
+        if (said > 1) named += ' ' + std::to_string(said) + ' ' + std::string(kTimes);
         named += kShapingMarks.find(character) != std::u32string_view::npos ? UnicodeToUtf8(character) : std::string(" ");
+        at += said;
     }
     return named;
 }

@@ -198,3 +198,21 @@ std::vector<SsmlPart> ParseSsml(std::string_view markup) {
     }
     return parts;
 }
+
+void MarkScanner::Feed(std::string_view markup) {
+    // A tag left open goes on only if this piece closes it before another begins.
+    const std::size_t close = markup.find('>');
+    std::string text = close != std::string_view::npos && close < markup.find('<') ? std::move(open_) : std::string();
+    text.append(markup);
+    open_.clear();
+    const std::size_t lastOpen = text.rfind('<');
+    if (lastOpen != std::string::npos && text.find('>', lastOpen) == std::string::npos) {
+        if (text.size() - lastOpen <= kLongestTag) open_ = text.substr(lastOpen);
+        text.resize(lastOpen);
+    }
+    for (SsmlPart& part : ParseSsml(text)) {
+        if (part.kind == SsmlPart::Kind::kMark) names_.push_back(std::move(part.text));
+    }
+}
+
+std::vector<std::string> MarkScanner::Take() { return std::exchange(names_, {}); }

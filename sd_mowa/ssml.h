@@ -26,3 +26,19 @@ inline constexpr std::chrono::milliseconds kLongestBreak{10000};
 // one, or a numeric one that is no character, is a space. A "<" that no ">" closes ends the
 // text: nothing of a tag is ever taken for words. Adjacent text is joined.
 std::vector<SsmlPart> ParseSsml(std::string_view markup);
+
+// The index marks of markup that comes in pieces and is not otherwise read (what a cut left
+// out), so that they can still be reported: only the names are kept, and of a tag not yet
+// closed at most kLongestTag bytes.
+class MarkScanner {
+public:
+    static constexpr std::size_t kLongestTag = 4096;
+
+    void Feed(std::string_view markup);
+    // The names found so far, in order; they are forgotten.
+    std::vector<std::string> Take();
+
+private:
+    std::string open_;  // from a "<" that no ">" has closed yet
+    std::vector<std::string> names_;
+};

@@ -434,4 +434,28 @@ TEST_F(Module, BreaksAndAPauseWithoutAMarkKeepMemoryAndPaceBounded) {
     }
 }
 
+// A line over 1 MB and a message over 16 MB are cut there, the log says so, and the marks past
+// the cut are still reported as the message ends.
+TEST_F(Module, AMessageCutForItsLengthStillReportsItsMarks) {
+    const std::string tags = Repeated("<b>", 333333);  // a megabyte less one byte that says nothing
+    const struct {
+        const char* name;
+        std::string data;
+    } cases[] = {
+        {"a long line", "<speak>Kot." + tags + tags + "<mark name=\"late\"/>Pies.</speak>"},
+        {"a long message", "<speak>Kot." + Repeated(tags + "\n", 17) + "<mark name=\"late\"/>Pies.</speak>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto module = Started();
+        const std::vector<Said> said = Spoken(*module, "SPEAK", c.data);
+        const std::vector<std::string> lines = LinesOf(said);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+                  (std::vector<std::string>{"700-late", "700 INDEX MARK", "702 END"}));
+        EXPECT_NE(module->LogText().find("was cut there; the 1 marks past the cut are reported as it ends"), std::string::npos)
+            << module->LogText();
+    }
+}
+
 }  // namespace

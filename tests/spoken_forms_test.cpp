@@ -94,6 +94,9 @@ TEST(SpokenForms, EachPunctuationModeNamesItsMarks) {
         {Punctuation::kMost, "Kot, pies; (5%) dom.", "Kot, pies średnik;  nawias otwierający(5 procent  nawias zamykający) dom."},
         {Punctuation::kAll, "Kot, pies. Tak?", "Kot przecinek, pies kropka. Tak znak zapytania?"},
         {Punctuation::kAll, "Zażółć", "Zażółć"},
+        {Punctuation::kAll, "Tak...", "Tak kropka. kropka. kropka."},
+        {Punctuation::kAll, "Wstęp ........ 5", "Wstęp  kropka 8 razy. 5"},
+        {Punctuation::kSome, "@@@@@@", " małpa 6 razy "},
     };
     for (const Case& c : cases) {
         SpeechSettings settings;
