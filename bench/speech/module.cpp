@@ -1,10 +1,13 @@
 // Times the output module at its own output, driven through its pipes as Speech Dispatcher
 // drives it: the first audio after SPEAK for a module that has spoken before, STOP to its
 // report, and a thousand one-word messages each cancelling the last (typing echo), with the
-// module's processes, descriptors and memory before and after.
+// module's processes, descriptors and memory before and after; the length of a paragraph's
+// speech at the top rate against the normal one; and a soak of a screen reader's hour of mixed
+// messages, with the engine killed and stopped at random points.
 //
-// usage: mowa_module_bench SD_MOWA [ROUNDS]
+// usage: mowa_module_bench SD_MOWA [ROUNDS [SOAK_MESSAGES]]
 #include <dirent.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -110,6 +113,76 @@ void Echo(ModuleProcess& module, int words) {
     std::printf("| %d one-word messages, each begun and cancelled by the next | %.2f ms each | | |\n", words, each);
 }
 
+bool Ends(const std::string& line) { return line == "702 END" || line == "703 STOP" || line == "704 PAUSE"; }
+
+// The samples of a message's whole speech at `rate`.
+std::size_t SpeechLength(ModuleProcess& module, const std::string& text, int rate) {
+    module.Send("SET\nrate=" + std::to_string(rate) + "\n.\n");
+    if (!module.UntilLine("203 OK SETTINGS RECEIVED")) Fail("no reply to SET", module);
+    module.Send("SPEAK\n<speak>" + text + "</speak>\n.\n");
+    const auto said = module.Until(Ends, std::chrono::seconds(60));
+    if (!said) Fail("the paragraph did not end", module);
+    std::size_t samples = 0;
+    for (const ModuleProcess::Said& item : *said) samples += item.audio.size();
+    return samples;
+}
+
+void Rates(ModuleProcess& module) {
+    const std::string paragraph =
+        "Wczoraj wieczorem poszliśmy do kina na nowy film. Sala była pełna, a widzowie śmiali się do końca. "
+        "Czy pójdziesz z nami w przyszłym tygodniu?";
+    const double normal = static_cast<double>(SpeechLength(module, paragraph, 0));
+    const double fastest = static_cast<double>(SpeechLength(module, paragraph, 100));
+    const double slowest = static_cast<double>(SpeechLength(module, paragraph, -100));
+    std::printf("| a paragraph of three sentences, rate 0 | %.2f s | rate 100: %.2f times as fast | rate -100: %.2f "
+                "times as long |\n",
+                normal / 16000, normal / fastest, slowest / normal);
+    module.Send("SET\nrate=0\n.\n");
+    module.UntilLine("203 OK SETTINGS RECEIVED");
+}
+
+// A screen reader's hour: messages, characters and keys, most cancelled by the next, some
+// paused, with the engine killed or stopped now and then. Every command is answered and every
+// message ends with an event.
+void Soak(ModuleProcess& module, int messages) {
+    std::srand(1);
+    const char* texts[] = {"Plik", "Otwórz dokument", "Kot pije mleko z miski.", "Menu główne, 5 pozycji",
+                           "Czy zapisać zmiany w pliku <mark name=\"m\"/>raport.odt?"};
+    const char* characters[] = {"a", "ż", "\xF0\x9F\x98\x80", "\t", "7"};
+    const char* keys[] = {"enter", "shift_tab", "control_alt_delete", "kp-5", "up"};
+    const Usage before = UsageOf(module.Pid());
+    const auto start = Clock::now();
+    int faults = 0;
+    for (int at = 0; at < messages; ++at) {
+        const int kind = std::rand() % 10;
+        if (kind < 6) {
+            module.Send(std::string("SPEAK\n<speak>") + texts[std::rand() % 5] + "</speak>\n.\n");
+        } else if (kind < 8) {
+            module.Send(std::string("CHAR\n") + characters[std::rand() % 5] + "\n.\n");
+        } else {
+            module.Send(std::string("KEY\n") + keys[std::rand() % 5] + "\n.\n");
+        }
+        if (!module.UntilLine("200 OK SPEAKING", std::chrono::seconds(10))) Fail("a message was not taken", module);
+        if (std::rand() % 200 == 0) {
+            std::ifstream children("/proc/" + std::to_string(module.Pid()) + "/task/" + std::to_string(module.Pid()) +
+                                   "/children");
+            pid_t engine = 0;
+            if (children >> engine && engine > 0) kill(engine, std::rand() % 2 ? SIGKILL : SIGSTOP);
+            ++faults;
+        }
+        // Most are cancelled by the next, as a screen reader's are; some pause, some play out.
+        const int ending = std::rand() % 10;
+        if (ending < 7) module.Send("STOP\n");
+        if (ending == 7) module.Send("PAUSE\n");
+        if (!module.Until(Ends, std::chrono::seconds(20))) Fail("message " + std::to_string(at) + " never ended", module);
+    }
+    const Usage after = UsageOf(module.Pid());
+    std::printf("\nsoak: %d messages, %d engine faults, in %.0f s; every message ended; resident memory %ld kB before, "
+                "%ld kB after; descriptors %d, %d\n",
+                messages, faults, Milliseconds(Clock::now() - start).count() / 1000, before.residentKb, after.residentKb,
+                before.descriptors, after.descriptors);
+}
+
 ModuleProcess& Started(ModuleProcess& module, const std::string& audio) {
     module.Send("INIT\nAUDIO\n" + audio + ".\n");
     if (!module.UntilLine("203 OK AUDIO")) Fail("it did not start", module);
@@ -120,7 +193,7 @@ ModuleProcess& Started(ModuleProcess& module, const std::string& audio) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: mowa_module_bench SD_MOWA [ROUNDS]\n");
+        std::fprintf(stderr, "usage: mowa_module_bench SD_MOWA [ROUNDS [SOAK_MESSAGES]]\n");
         return 2;
     }
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 200;
@@ -140,6 +213,8 @@ int main(int argc, char** argv) {
                 "%d, %d\n",
                 before.residentKb, after.residentKb, before.descriptors, after.descriptors, before.children,
                 after.children);
+    Rates(module);
+    Soak(module, argc > 3 ? std::atoi(argv[3]) : 1000);
     module.Send("QUIT\n");
     module.UntilLine("210 ");
     return after.children == before.children && after.descriptors == before.descriptors ? 0 : 1;
