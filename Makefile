@@ -53,10 +53,13 @@ package: build
 check-package-install: build
 	scripts/check-package-install $(BUILD)
 
+# The front end's and the pipeline's benchmarks, then the output module at its output: first
+# audio, STOP, the rates, and a soak of mixed messages with the engine killed and stopped.
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target mowa_bench
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target mowa_bench sd_mowa mowa_module_bench
 	$(BENCH_BUILD)/mowa_bench
+	$(BENCH_BUILD)/mowa_module_bench $(BENCH_BUILD)/sd_mowa 50
 
 # Whole-process timing against the bare engine and eSpeak NG (hyperfine), then the output
 # module at its own output; prints the tables.

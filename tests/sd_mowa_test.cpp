@@ -424,6 +424,13 @@ TEST_F(Module, BreaksAndAPauseWithoutAMarkKeepMemoryAndPaceBounded) {
         ASSERT_TRUE(module->Until(EndsMessage, 2s));
     }
     {
+        // A thousand commas are one pause, not a hundred seconds of silence.
+        const auto module = Started();
+        const std::vector<Said> said = Spoken(*module, "SPEAK", "<speak>Tak" + Repeated(",", 1000) + " nie.</speak>");
+        EXPECT_EQ(LinesOf(said).back(), "702 END");
+        EXPECT_LT(SamplesIn(said), 16000u * 3);
+    }
+    {
         const auto module = Started();
         ASSERT_TRUE(Begun(*module, LongText()));
         module->Send("PAUSE\n");
