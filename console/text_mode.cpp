@@ -130,7 +130,9 @@ public:
         // silence, so that a WAV is still made.
         if (!piece && done_ == 0) piece.emplace();
         if (!piece) return std::string();
-        const CSentence sentence{CString(*piece), prosody_};
+        ProsodyChoice prosody = prosody_;
+        prosody.endsParagraph = pieces_.EndsParagraph();
+        const CSentence sentence{CString(*piece), prosody};
         if (options_.list) sentence.PrintPhones();
         std::string text = sentence.PhonemeText();
         if (phonemeFile_) phonemeFile_->Write(text);

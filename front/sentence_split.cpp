@@ -62,6 +62,11 @@ void SentenceSplitter::Finish(std::vector<std::string>& done) {
     lineHasText_ = false;
 }
 
+bool SentenceSplitter::EndsParagraph(std::size_t count) {
+    while (!paragraphEnds_.empty() && paragraphEnds_.front() < count) paragraphEnds_.pop_front();
+    return !paragraphEnds_.empty() && paragraphEnds_.front() == count;
+}
+
 void SentenceSplitter::Take(char c, std::vector<std::string>& done) {
     if (!IsWhiteSpace(c)) {
         if (undecided_ && nextStart_ == std::string::npos) nextStart_ = pending_.size();
@@ -77,7 +82,10 @@ void SentenceSplitter::Take(char c, std::vector<std::string>& done) {
     if (afterMark_) AfterMarks(done);
     if (c == '\n') {
         if (!pending_.empty() && pending_.back() == '\r') pending_.pop_back();  // CR LF is one line end
-        if (!lineHasText_) End(done);
+        if (!lineHasText_) {
+            End(done);
+            if (given_ > 0 && (paragraphEnds_.empty() || paragraphEnds_.back() != given_)) paragraphEnds_.push_back(given_);
+        }
         lineHasText_ = false;
         c = ' ';
     }
@@ -121,7 +129,10 @@ void SentenceSplitter::Decide(std::vector<std::string>& done) {
 
 void SentenceSplitter::End(std::vector<std::string>& done) {
     const std::string_view sentence = TrimmedOf(pending_, IsWhiteSpace);
-    if (!sentence.empty()) done.emplace_back(sentence);
+    if (!sentence.empty()) {
+        done.emplace_back(sentence);
+        ++given_;
+    }
     pending_.clear();
     afterMark_ = false;
     undecided_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     void Feed(std::string_view bytes, std::vector<std::string>& done);
     // The text has ended: its last sentence, if it has one, is appended to `done`.
     void Finish(std::vector<std::string>& done);
+    // Whether the `count`th sentence given out (1 the first) is the last of its paragraph: an
+    // empty line followed it. Asked in order; earlier ones are forgotten.
+    bool EndsParagraph(std::size_t count);
 
 private:
     void Take(char c, std::vector<std::string>& done);
@@ -34,6 +38,8 @@ private:
     void EndOverlong(std::vector<std::string>& done);
 
     std::string pending_;
+    std::size_t given_ = 0;                  // sentences given out so far
+    std::deque<std::size_t> paragraphEnds_;  // the counts of the sentences that end paragraphs
     bool lineHasText_ = false;   // the current line holds more than blanks
     bool afterMark_ = false;     // the last byte taken ended a run of final marks
     std::size_t wordStart_ = 0;  // where the word after the last white space begins in pending_

@@ -18,7 +18,9 @@ std::optional<std::string> TextPieces::Next() {
             const MendedText sentence = MendTypedText(sentences_[sentenceAt_++]);
             notUtf8_ = notUtf8_ || sentence.notUtf8;
             const std::string spoken = MendedTextToCp852(reading::ReadAloud(sentence.utf8, numbers_));
-            for (std::string& piece : CutAtSpaces(spoken, kMaxLineBytes)) pieces_.push_back(std::move(piece));
+            const bool endsParagraph = splitter_.EndsParagraph(++sentencesTaken_);
+            for (std::string& piece : CutAtSpaces(spoken, kMaxLineBytes)) pieces_.push_back({std::move(piece), false});
+            if (endsParagraph && !pieces_.empty()) pieces_.back().endsParagraph = true;
         } else if (ended_) {
             return std::nullopt;
         } else if (input_.WouldWait() || (read && input_.IsStream())) {
@@ -31,7 +33,8 @@ std::optional<std::string> TextPieces::Next() {
             read = true;
         }
     }
-    std::string piece = std::move(pieces_.front());
+    std::string piece = std::move(pieces_.front().text);
+    endsParagraph_ = pieces_.front().endsParagraph;
     pieces_.pop_front();
     return piece;
 }

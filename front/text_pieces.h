@@ -25,6 +25,8 @@ public:
     // Throws TextReadError or Interrupted.
     std::optional<std::string> Next();
     bool Waiting() const { return waiting_; }
+    // Whether the piece Next gave last ends a paragraph (an empty line follows it in the text).
+    bool EndsParagraph() const { return endsParagraph_; }
     int WaitFd() const { return input_.WaitFd(); }
     // Whether a sentence taken so far was not well-formed UTF-8 and was read as 852 bytes.
     bool NotUtf8() const { return notUtf8_; }
@@ -37,7 +39,13 @@ private:
     SentenceSplitter splitter_;
     std::vector<std::string> sentences_;  // split, in text order, from sentenceAt_ on not yet cut
     std::size_t sentenceAt_ = 0;
-    std::deque<std::string> pieces_;
+    std::size_t sentencesTaken_ = 0;
+    struct Piece {
+        std::string text;
+        bool endsParagraph;
+    };
+    std::deque<Piece> pieces_;
+    bool endsParagraph_ = false;
     bool ended_ = false;
     bool waiting_ = false;
     bool notUtf8_ = false;

@@ -21,7 +21,7 @@ void CSentence::PrintPhones() const {
         for (const CTransList& syllable : Syllables(group)) {
             if (natural) {
                 for (const CTrans& phone : Phones(syllable)) {
-                    if (phone.GetDuration() > 0) ConsoleLine(NaturalLineOf(phone));
+                    for (const std::string& line : NaturalLinesOf(phone)) ConsoleLine(line);
                 }
             } else {
                 syllable.PrintPho();

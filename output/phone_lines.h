@@ -23,6 +23,5 @@ bool TakesClosingSilence(const CTransList& groups);
 
 // The natural prosody's line of a phone: a pause is the voice's silence for the pause's
 // duration; any other phone its symbol, duration and pitch points ("a 96 20 212 80 208"), or
-// its symbol and duration alone when it has none (a voiceless consonant inside a phrase). A
-// phone of no duration (a pause that a run of marks merged into its first) has no line.
+// its symbol and duration alone when it has none (a voiceless consonant inside a phrase).
 std::string NaturalPhoneLine(const CTrans& phone, const PitchPoints* points);

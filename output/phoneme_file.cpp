@@ -2,6 +2,7 @@
 
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "output/phone_lines.h"
 #include "output/replace_file.h"
@@ -49,12 +50,19 @@ std::string CSentence::NaturalPhonemeText() const {
     std::string text;
     AppendLine(text, kSilenceLine);
     ForEachPhone(m_list, [this, &text](const CTrans& phone) {
-        if (phone.GetDuration() > 0) AppendLine(text, NaturalLineOf(phone));
+        for (const std::string& line : NaturalLinesOf(phone)) AppendLine(text, line);
     });
     return text;
 }
 
-std::string CSentence::NaturalLineOf(const CTrans& phone) const {
+// A breath before the phone, and the phone; nothing of a phone of no duration.
+std::vector<std::string> CSentence::NaturalLinesOf(const CTrans& phone) const {
+    std::vector<std::string> lines;
+    if (phone.GetDuration() <= 0) return lines;
+    if (const auto breath = m_breaths.find(&phone); breath != m_breaths.end()) {
+        lines.push_back(std::string("_ ") + std::to_string(breath->second));
+    }
     const auto points = m_pitchPoints.find(&phone);
-    return NaturalPhoneLine(phone, points == m_pitchPoints.end() ? nullptr : &points->second);
+    lines.push_back(NaturalPhoneLine(phone, points == m_pitchPoints.end() ? nullptr : &points->second));
+    return lines;
 }

@@ -66,6 +66,11 @@ const WordSet& QuestionWords() {
     return words;
 }
 
+const WordSet& BreathWords() {
+    static const WordSet words = WordsOf("breath_words", tables::kBreathWords);
+    return words;
+}
+
 const WordSet& IkaStems() {
     static const WordSet words = WordsOf("ika_stems", tables::kIkaStems);
     return words;
@@ -138,6 +143,8 @@ int StressFromEnd(std::string_view word, int syllables) {
     }
     return std::min(fromEnd, syllables);
 }
+
+bool InvitesBreath(std::string_view word) { return BreathWords().count(word) > 0; }
 
 SpeedShare ShareSpeed(double speed) {
     const double model = std::min(speed, Parameter("top model speed"));

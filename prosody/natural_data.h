@@ -28,6 +28,9 @@ int StressFromEnd(std::string_view word, int syllables);
 // `next` is the word after it, for the questions of two words (po co).
 bool IsQuestionWord(std::string_view word, std::string_view next);
 
+// Whether a long phrase may take a breath before `word` (lower case UTF-8).
+bool InvitesBreath(std::string_view word);
+
 // A speed (1 the normal pace, 2 twice as fast) shared between the duration model, which takes
 // it up to its top speed, and the engine's time ratio (2 twice as slow), which takes the rest.
 struct SpeedShare {

@@ -20,7 +20,10 @@ struct DurationFactors {
     double functionWord = Parameter("function word");
     double commaPause = Parameter("comma pause");
     double sentencePause = Parameter("sentence pause");
+    double paragraphPause = Parameter("paragraph pause");
     double pauseSpeedUp = Parameter("pause speed-up");
+    double breathPhrase = Parameter("breath phrase");
+    double breathPause = Parameter("breath pause");
     double unstressedSpeedUp = Parameter("unstressed speed-up");
     double stressedSpeedUp = Parameter("stressed speed-up");
 };
@@ -58,7 +61,7 @@ double DurationAt(const std::vector<TimedPhone>& phones, std::size_t at, double 
 
 }  // namespace
 
-void TimePhrases(std::vector<Phrase>& phrases, double speed) {
+void TimePhrases(std::vector<Phrase>& phrases, double speed, bool endsParagraph) {
     const DurationFactors& f = Factors();
     for (Phrase& phrase : phrases) {
         double start = 0;
@@ -71,8 +74,32 @@ void TimePhrases(std::vector<Phrase>& phrases, double speed) {
         }
         if (!phrase.pause) continue;
         const bool comma = phrase.end == PhraseEnd::kContinuation;
-        const double pause = (comma ? f.commaPause : f.sentencePause) / SpeedUp(speed, f.pauseSpeedUp);
+        const bool last = &phrase == &phrases.back();
+        const double length = comma ? f.commaPause : last && endsParagraph ? f.paragraphPause : f.sentencePause;
+        const double pause = length / SpeedUp(speed, f.pauseSpeedUp);
         phrase.pause->SetDuration(static_cast<int>(std::round(pause)));
+    }
+}
+
+void PlaceBreaths(std::vector<Phrase>& phrases, double speed) {
+    const DurationFactors& f = Factors();
+    for (Phrase& phrase : phrases) {
+        const double length = phrase.Length();
+        if (length <= f.breathPhrase || phrase.words.size() < 2) continue;
+        // The boundaries within the middle half of the phrase; one that invites a breath wins.
+        const Phrase::WordStart* best = nullptr;
+        double bestDistance = 0;
+        for (std::size_t k = 1; k < phrase.words.size(); ++k) {
+            const Phrase::WordStart& word = phrase.words[k];
+            const double distance = std::abs(phrase.phones[static_cast<std::size_t>(word.phone)].start - length / 2);
+            const double rank = distance - (word.invitesBreath && distance < length / 4 ? length : 0);
+            if (!best || rank < bestDistance) {
+                best = &word;
+                bestDistance = rank;
+            }
+        }
+        phrase.breathBefore = phrase.phones[static_cast<std::size_t>(best->phone)].phone;
+        phrase.breath = static_cast<int>(std::round(f.breathPause / SpeedUp(speed, f.pauseSpeedUp)));
     }
 }
 

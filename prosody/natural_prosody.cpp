@@ -58,7 +58,10 @@ public:
             }
         }
         MarkLastSyllable(group, phrase);
-        for (const PhraseWord& each : phraseWords_) Stress(phrase, each);
+        for (const PhraseWord& each : phraseWords_) {
+            Stress(phrase, each);
+            phrase.words.push_back({each.first, prosody::InvitesBreath(LettersOf(each.word))});
+        }
         return phrase;
     }
 
@@ -205,7 +208,11 @@ void CSentence::SetNaturalProsody() {
             MarkQuestionWord(phrase, builder.PhraseWords()[static_cast<std::size_t>(questionWord) - before]);
         }
     }
-    prosody::TimePhrases(phrases, m_prosody.speed);
+    prosody::TimePhrases(phrases, m_prosody.speed, m_prosody.endsParagraph);
+    prosody::PlaceBreaths(phrases, m_prosody.speed);
+    for (const Phrase& phrase : phrases) {
+        if (phrase.breathBefore) m_breaths[phrase.breathBefore] = phrase.breath;
+    }
     MergePauseRuns(m_list);
     prosody::LayContours(phrases, m_pitchPoints);
 }

@@ -38,12 +38,24 @@ struct Phrase {
     CTrans* pause = nullptr;          // the pause after the phrase, if one follows
     std::vector<int> accents;         // the vowels of the stressed syllables of its content words
     int questionWord = -1;            // the accented vowel of its question word, if it has one
+    struct WordStart {
+        int phone;           // the word's first phone
+        bool invitesBreath;  // a long phrase may breathe before it
+    };
+    std::vector<WordStart> words;
+    CTrans* breathBefore = nullptr;  // a long phrase's breath comes before this phone
+    int breath = 0;                  // ms
     double Length() const { return phones.empty() ? 0 : phones.back().start + phones.back().duration; }
 };
 
 // natural_durations.cpp: the duration of each phone and pause at `speed` (1 the normal
 // pace), and each phone's start in its phrase.
-void TimePhrases(std::vector<Phrase>& phrases, double speed);
+// The last pause is a paragraph's when `endsParagraph`.
+void TimePhrases(std::vector<Phrase>& phrases, double speed, bool endsParagraph);
+
+// natural_durations.cpp: a phrase longer than a breath lasts takes one near its middle, before
+// a word that invites it where one is near, else at the word boundary nearest the middle.
+void PlaceBreaths(std::vector<Phrase>& phrases, double speed);
 
 // natural_intonation.cpp: the pitch points of every phone of the phrases.
 void LayContours(const std::vector<Phrase>& phrases, std::unordered_map<const CTrans*, PitchPoints>& points);

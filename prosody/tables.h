@@ -6,6 +6,7 @@
 // compiles in (cmake/embed_table.cmake): prosody/phone_durations.txt is kPhoneDurations.
 namespace prosody::tables {
 
+extern const std::string_view kBreathWords;
 extern const std::string_view kIkaStems;
 extern const std::string_view kPhoneDurations;
 extern const std::string_view kProsodyParameters;

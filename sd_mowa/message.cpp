@@ -56,7 +56,9 @@ public:
     std::optional<std::string> Next() {
         const std::optional<std::string> piece = pieces_.Next();
         if (!piece) return std::nullopt;
-        return CSentence(CString(*piece), prosody_).PhonemeText();
+        ProsodyChoice prosody = prosody_;
+        prosody.endsParagraph = pieces_.EndsParagraph();
+        return CSentence(CString(*piece), prosody).PhonemeText();
     }
 
 private:

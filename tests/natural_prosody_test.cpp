@@ -120,6 +120,16 @@ TEST(NaturalProsody, PausesAreASpeakersAndASentenceEndsInOne) {
         return found;
     };
     EXPECT_EQ(pausesOf(LinesOf("Naprawdę?!")), (std::vector<int>{50, 550}));
+    // A long phrase breathes once near its middle, before a conjunction that is near.
+    const std::vector<Line> long_ = LinesOf(
+        "Wczoraj wieczorem poszliśmy razem z moimi starymi przyjaciółmi ze szkoły do nowej restauracji na rogu ulicy "
+        "i zamówiliśmy tam bardzo dobrą zupę pomidorową.");
+    EXPECT_EQ(pausesOf(long_), (std::vector<int>{50, 150, 550}));
+    const auto breath = std::find_if(long_.begin() + 1, long_.end(), [](const Line& l) { return l.symbol == "_"; });
+    EXPECT_EQ((breath + 1)->symbol, "i") << "the breath comes before the conjunction";
+    EXPECT_EQ(pausesOf(LinesOf("Kot pije mleko z miski i je.")), (std::vector<int>{50, 550})) << "a short phrase needs none";
+    const CSentence paragraphEnd(CString("koniec."), ProsodyChoice{ProsodyModel::kNatural, 1.0, true});
+    EXPECT_NE(paragraphEnd.PhonemeText().find("\n_ 900\n"), std::string::npos) << "a paragraph ends in a longer pause";
     EXPECT_EQ(pausesOf(LinesOf("Rozdział pierwszy ........ 5")), (std::vector<int>{50, 550, 550}));
     EXPECT_EQ(pausesOf(LinesOf("Tak, , , , , , , , nie.")), (std::vector<int>{50, 250, 550}));
 }

@@ -397,7 +397,12 @@ TEST_F(Module, AHungOrDeadEngineNeverSilencesTheNextMessage) {
     const std::vector<Said> afterHung = Spoken(*module, "SPEAK", "<speak>Kot pije mleko.</speak>");
     EXPECT_EQ(LinesOf(afterHung).back(), "702 END");
     EXPECT_FALSE(AudioOf(afterHung).empty());
-    EXPECT_NE(module->LogText().find("gave nothing for 3 s; it was ended"), std::string::npos) << module->LogText();
+    // Ended for giving nothing, or (when the system hangs up a stopped process whose group is
+    // orphaned) found dead before the message was heard: either way a new engine speaks.
+    const std::string log = module->LogText();
+    EXPECT_TRUE(log.find("gave nothing for 3 s; it was ended") != std::string::npos ||
+                log.find("before the message was heard; a new engine speaks it") != std::string::npos)
+        << log;
     EXPECT_TRUE(Eventually([&] { return !StatOf(engines[0]); })) << "the hung engine was not reaped";
 
     const std::vector<pid_t> idle = Children(module->Pid(), "mbrola");

@@ -37,6 +37,16 @@ TEST(TextPieces, SentencesAreMendedBeforeTheyAreCut) {
     EXPECT_TRUE(pieces[1] == Repeated("\xA5\xA5\xA5 ", 499) + "\xA5\xA5\xA5");
 }
 
+TEST(TextPieces, TheLastPieceOfAParagraphSaysSo) {
+    const std::string text = "Kot pije. Pies je.\n  \nNowy akapit\nbez kropki\n\n\n" + Repeated("kot ", 1200) + "\n\nKoniec.";
+    TextInput input = TextInput::FromWords(text);
+    TextPieces pieces(input);
+    std::vector<bool> ends;
+    while (pieces.Next()) ends.push_back(pieces.EndsParagraph());
+    EXPECT_EQ(ends, (std::vector<bool>{false, true, true, false, true, false}))
+        << "the long sentence's second piece ends its paragraph, not its first";
+}
+
 TEST(TextPieces, EachSentenceIsReadInItsOwnEncoding) {
     bool notUtf8 = false;
     EXPECT_EQ(PiecesOf("\xC5\xBC\xC3\xB3\xC5\x82w. \xBE\xA2\x88w!\tKot\x01pije", &notUtf8),

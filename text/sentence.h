@@ -24,6 +24,8 @@ struct ProsodyChoice {
     // The natural model's pace, 1 the normal one, 2 twice as fast: pauses give way first, then
     // unstressed syllables, and no phone goes below its floor.
     double speed = 1.0;
+    // The natural model's: the sentence ends a paragraph, and the pause after it is longer.
+    bool endsParagraph = false;
 };
 
 namespace transcription {
@@ -161,16 +163,18 @@ private:
 
     // output/phoneme_file.cpp: the natural model's lines.
     std::string NaturalPhonemeText() const;
-    std::string NaturalLineOf(const CTrans& phone) const;
+    std::vector<std::string> NaturalLinesOf(const CTrans& phone) const;
 
     CString m_text;
     CTransList m_list;
     OwnedContents m_owner{m_list};
     ProsodyChoice m_prosody;
     // The natural model's: each phone's word (an index into m_words, code page 852 letters),
-    // the marks of the text in order (one for each pause), and the pitch points of each phone.
+    // the marks of the text in order (one for each pause), the pitch points of each phone, and
+    // the breaths of long phrases.
     std::unordered_map<const CTrans*, int> m_wordOf;
     std::vector<std::string> m_words;
     std::string m_marks;
     std::unordered_map<const CTrans*, PitchPoints> m_pitchPoints;
+    std::unordered_map<const CTrans*, int> m_breaths;  // ms of breath before a phone of a long phrase
 };
