@@ -45,6 +45,12 @@ constexpr const char* kHelp =
     "4 text not read or standard output not written, 64 usage error, 255 voice or\n"
     "engine missing.\n";
 
+constexpr char kVersion[] =
+    "mowa " MOWA_VERSION "\n"
+    "License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
+
 // Long options without a short form.
 enum : int { kRate = 256, kPitch, kVolume, kPho, kList, kDigits, kPlainProsody };
 
@@ -224,7 +230,7 @@ int RunCommandLine(int argc, char** argv, const EndingSignals& signals) {
             std::cout << kHelp << std::flush;
             return kExitDone;
         case Request::kVersion:
-            std::cout << "mowa " MOWA_VERSION "\n" << std::flush;
+            std::cout << kVersion << std::flush;
             return kExitDone;
         case Request::kSpeak:
             break;

@@ -104,7 +104,7 @@ TEST(CommandLineUsage, HelpAndVersionGoToStandardOutput) {
     const ProcessResult version = RunProgram(Options(dir, {"-V"}));
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("mowa ", 0), 0u);
-    EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '\n'), 1);
+    EXPECT_NE(version.out.find("\nLicense GPL-3.0-or-later: GNU GPL version 3 or later"), std::string::npos) << version.out;
     EXPECT_EQ(RunProgram(Options(dir, {"--version"})).out, version.out);
 }
 
