@@ -21,6 +21,7 @@
 #include "front/text_pieces.h"
 #include "mbrplay/mbrplay.h"
 #include "mbrplay/phoneme_stream.h"
+#include "output/phone_lines.h"
 #include "output/phoneme_file.h"
 #include "platform/console.h"
 #include "platform/unique_fd.h"
@@ -113,9 +114,17 @@ private:
 // The text, sentence after sentence, as phoneme text for the engine.
 class SpokenText final : public mbrplay::PhonemeSource {
 public:
-    SpokenText(TextPieces& pieces, const TextModeOptions& options, ProsodyChoice prosody, PhonemeFileOut* phonemeFile,
-               Progress* progress)
-        : pieces_(pieces), options_(options), prosody_(prosody), phonemeFile_(phonemeFile), progress_(progress) {}
+    // The ratios are laid on the phoneme text itself, so that the phoneme file holds what the
+    // engine speaks.
+    SpokenText(TextPieces& pieces, const TextModeOptions& options, ProsodyChoice prosody, double timeRatio,
+               double frequencyRatio, PhonemeFileOut* phonemeFile, Progress* progress)
+        : pieces_(pieces),
+          options_(options),
+          prosody_(prosody),
+          timeRatio_(timeRatio),
+          frequencyRatio_(frequencyRatio),
+          phonemeFile_(phonemeFile),
+          progress_(progress) {}
 
     // Asked for the next piece, the engine's pipe has taken all before it: those count as done.
     std::optional<std::string> NextPiece() override {
@@ -134,7 +143,7 @@ public:
         prosody.endsParagraph = pieces_.EndsParagraph();
         const CSentence sentence{CString(*piece), prosody};
         if (options_.list) sentence.PrintPhones();
-        std::string text = sentence.PhonemeText();
+        std::string text = ScaledPhonemeText(sentence.PhonemeText(), timeRatio_, frequencyRatio_);
         if (phonemeFile_) phonemeFile_->Write(text);
         ++done_;
         return text;
@@ -153,6 +162,8 @@ private:
     TextPieces& pieces_;
     const TextModeOptions& options_;
     ProsodyChoice prosody_;
+    double timeRatio_;
+    double frequencyRatio_;
     bool warned_ = false;
     PhonemeFileOut* phonemeFile_;
     Progress* progress_;
@@ -270,8 +281,11 @@ int Speak(const TextModeOptions& options) {
         prosody.speed = share.model;
         speech.timeRatio = share.engineTimeRatio;
     }
+    const double timeRatio = std::exchange(speech.timeRatio, 1.0);
+    const double frequencyRatio = std::exchange(speech.frequencyRatio, 1.0);
     TextPieces pieces(input, options.numbers);
-    SpokenText text(pieces, options, prosody, phonemeFile ? &*phonemeFile : nullptr, progress ? &*progress : nullptr);
+    SpokenText text(pieces, options, prosody, timeRatio, frequencyRatio, phonemeFile ? &*phonemeFile : nullptr,
+                    progress ? &*progress : nullptr);
     try {
         mbrplay::SpeakStream(text, speech);
     } catch (const TextReadError&) {

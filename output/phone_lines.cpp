@@ -1,5 +1,9 @@
 #include "output/phone_lines.h"
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
 #include "phones/phone_set.h"
 #include "phones/trans.h"
 #include "phones/translist.h"
@@ -30,4 +34,26 @@ std::string NaturalPhoneLine(const CTrans& phone, const PitchPoints* points) {
     if (pause || !points) return line;
     for (const PitchPoint& point : *points) line += ' ' + std::to_string(point.percent) + ' ' + std::to_string(point.hertz);
     return line;
+}
+
+std::string ScaledPhonemeText(const std::string& text, double timeRatio, double frequencyRatio) {
+    if (timeRatio == 1.0 && frequencyRatio == 1.0) return text;
+    std::string scaled;
+    scaled.reserve(text.size());
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string symbol;
+        long duration = 0;
+        if (!(fields >> symbol >> duration)) {
+            scaled += line + '\n';
+            continue;
+        }
+        scaled += symbol + ' ' + std::to_string(std::max(1L, std::lround(static_cast<double>(duration) * timeRatio)));
+        for (long percent = 0, hertz = 0; fields >> percent >> hertz;) {
+            scaled += ' ' + std::to_string(percent) + ' ' + std::to_string(std::lround(static_cast<double>(hertz) * frequencyRatio));
+        }
+        scaled += '\n';
+    }
+    return scaled;
 }

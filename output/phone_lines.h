@@ -25,3 +25,8 @@ bool TakesClosingSilence(const CTransList& groups);
 // duration; any other phone its symbol, duration and pitch points ("a 96 20 212 80 208"), or
 // its symbol and duration alone when it has none (a voiceless consonant inside a phrase).
 std::string NaturalPhoneLine(const CTrans& phone, const PitchPoints* points);
+
+// Phoneme text with its durations times `timeRatio` and its pitches times `frequencyRatio`, as
+// the engine would speak it at those ratios, so that the text holds what is spoken; at ratios
+// of 1, the text as it is.
+std::string ScaledPhonemeText(const std::string& text, double timeRatio, double frequencyRatio);

@@ -356,6 +356,26 @@ TEST_F(CommandLineSpeech, RateAndVolumeScaleTheSpeechAndPitchKeepsItsLength) {
     EXPECT_EQ(Peak(silent), 0);
     EXPECT_EQ(Samples(Wav({"--rate", "100", "--pitch", "100", "--volume", "100", text})), plain);
 
+    // The phoneme file holds what was spoken: its durations add up to the speech's length at
+    // every rate, and its pitches follow --pitch.
+    for (const char* rate : {"50", "100", "400"}) {
+        SCOPED_TRACE(rate);
+        const std::vector<int16_t> spoken = Samples(Wav({"--rate", rate, "--pitch", "200", "--pho", Path("r.pho").string(), text}));
+        std::istringstream lines(ReadFile(Path("r.pho")));
+        double milliseconds = 0;
+        int highest = 0;
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::string symbol;
+            int duration = 0;
+            fields >> symbol >> duration;
+            milliseconds += duration;
+            for (int percent = 0, hertz = 0; fields >> percent >> hertz;) highest = std::max(highest, hertz);
+        }
+        EXPECT_NEAR(spoken.size() / (milliseconds * 16), 1.0, 0.03);
+        EXPECT_GT(highest, 500) << "the voice's pitch twice over";
+    }
+
     // The top of the scale is as loud as it gets without clipping.
     const std::vector<int16_t> loudest = Samples(Wav({"--volume", "400", "Uwaga! Pali się! Wszyscy na zewnątrz!"}));
     const std::vector<int16_t> loud = Samples(Wav({"Uwaga! Pali się! Wszyscy na zewnątrz!"}));
