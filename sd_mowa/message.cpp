@@ -4,6 +4,7 @@
 
 #include "front/text_input.h"
 #include "front/text_pieces.h"
+#include "output/phone_lines.h"
 #include "platform/cstring.h"
 #include "prosody/natural_data.h"
 #include "sd_mowa/ssml.h"
@@ -84,9 +85,9 @@ std::optional<std::pair<std::string, mbrplay::SegmentProsody>> Message::NextPiec
     while (!pauseAt_) {
         if (reader_) {
             if (std::optional<std::string> piece = reader_->Next()) {
-                mbrplay::SegmentProsody prosody = prosody_;
-                if (raised_) prosody.frequencyRatio *= kRaisedPitch;
-                return std::pair{std::move(*piece), prosody};
+                // The ratios are laid on the text, as the text mode lays them.
+                const double frequencyRatio = prosody_.frequencyRatio * (raised_ ? kRaisedPitch : 1.0);
+                return std::pair{ScaledPhonemeText(*piece, prosody_.timeRatio, frequencyRatio), mbrplay::SegmentProsody{}};
             }
             reader_.reset();
         }
