@@ -517,4 +517,19 @@ TEST_F(SpeechDispatcher, WithoutTheVoiceTheModuleIsNotListedAndTheLogSaysWhy) {
         << logs;
 }
 
+// scripts/try-speech-service speaks through a private server of its own and leaves nothing
+// behind it.
+TEST(TrySpeechService, SpeaksThroughAPrivateServerAndLeavesNothing) {
+    TempDir scratch;
+    RunOptions options;
+    options.program = (fs::path(MOWA_SOURCE_DIR) / "scripts" / "try-speech-service").string();
+    options.args = {MOWA_BUILD_DIR, u8"Kot pije mleko."};
+    options.set = {{"TMPDIR", scratch.path().string()}, {"TRY_SPEECH_DEVICE", "null"}};
+    options.unset = {"DBUS_SESSION_BUS_ADDRESS", "SPEECHD_ADDRESS"};
+    const ProcessResult run = RunProgram(options);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(u8"speaking through a private Speech Dispatcher: Kot pije mleko."), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::is_empty(scratch.path())) << "its temporary directory was left";
+}
+
 }  // namespace
