@@ -46,7 +46,8 @@ void ExpectTheModuleStarts(const fs::path& module, const fs::path& config) {
 
 TEST(Install, PutsTheProgramItsManualPageAndTheModuleWhereTheyBelong) {
     const TempDir dir;
-    // The module's configuration goes to /etc whatever the prefix: everything into DESTDIR.
+    // Everything goes under the prefix, the module's configuration too, so that a user may
+    // install without root; DESTDIR is honoured.
     const fs::path root = dir.path() / "root";
     RunOptions options;
     options.program = MOWA_CMAKE_COMMAND;
@@ -65,8 +66,9 @@ TEST(Install, PutsTheProgramItsManualPageAndTheModuleWhereTheyBelong) {
     EXPECT_EQ(page.status, 0) << page.err;
     EXPECT_TRUE(page.out == ReadFile(kSource / "doc" / "mowa.1"));
 
-    const fs::path config = root / "etc/speech-dispatcher/modules/mowa.conf";
+    const fs::path config = prefix / "etc/speech-dispatcher/modules/mowa.conf";
     EXPECT_EQ(ReadFile(config), ReadFile(kSource / "speech-dispatcher" / "mowa.conf"));
+    EXPECT_FALSE(fs::exists(root / "etc")) << "nothing outside the prefix";
     ExpectTheModuleStarts(prefix / "lib/speech-dispatcher-modules/sd_mowa", config);
     for (const char* document : {"share/doc/mowa/copyright", "share/doc/mowa/changelog.gz"})
         EXPECT_TRUE(fs::is_regular_file(prefix / document)) << document;
