@@ -32,6 +32,7 @@ constexpr const char* kHelp =
     "      --list            print the listing of each sentence on standard output\n"
     "      --digits          read numbers digit by digit, as the dialogue does\n"
     "      --plain-prosody   the dialogue's prosody: one pitch, one vowel length\n"
+    "      --force           speak a file even when it is not text (NUL or control bytes)\n"
     "  -q, --quiet           no progress and no warnings on standard error\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
@@ -42,8 +43,8 @@ constexpr const char* kHelp =
     "  printf '%s' \"$TEXT\" | mowa -q --rate 150 -f -\n"
     "\n"
     "Exit status: 0 spoken, 1 out of memory, 2 phoneme file not written, 3 not spoken,\n"
-    "4 text not read or standard output not written, 64 usage error, 255 voice or\n"
-    "engine missing.\n";
+    "4 text not read, not text, or standard output not written, 64 usage error,\n"
+    "255 voice or engine missing.\n";
 
 constexpr char kVersion[] =
     "mowa " MOWA_VERSION "\n"
@@ -52,7 +53,7 @@ constexpr char kVersion[] =
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Long options without a short form.
-enum : int { kRate = 256, kPitch, kVolume, kPho, kList, kDigits, kPlainProsody };
+enum : int { kRate = 256, kPitch, kVolume, kPho, kList, kDigits, kPlainProsody, kForce };
 
 constexpr option kLongOptions[] = {
     {"file", required_argument, nullptr, 'f'},
@@ -65,6 +66,7 @@ constexpr option kLongOptions[] = {
     {"list", no_argument, nullptr, kList},
     {"digits", no_argument, nullptr, kDigits},
     {"plain-prosody", no_argument, nullptr, kPlainProsody},
+    {"force", no_argument, nullptr, kForce},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -169,6 +171,9 @@ Request Parse(int argc, char** argv, TextModeOptions& options) {
                 break;
             case kPlainProsody:
                 options.prosody = ProsodyModel::kSpecified;
+                break;
+            case kForce:
+                options.force = true;
                 break;
             case 'q':
                 options.quiet = true;

@@ -261,6 +261,7 @@ void RefuseSameFiles(const TextInput& input, const TextModeOptions& options) {
 int Speak(const TextModeOptions& options) {
     const EndingSignals& signals = *options.speech.signals;
     TextInput input = options.fromFile ? TextInput::FromFile(options.text, signals) : TextInput::FromWords(options.text);
+    if (!options.force) input.RefuseBinary();
     RefuseSameFiles(input, options);
     if (MBR_SetDatabase(kVoice) < 0) {
         std::cerr << "mowa: " << LastPlayerError() << '\n';

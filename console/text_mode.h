@@ -16,6 +16,7 @@ struct TextModeOptions {
     bool quiet = false;       // no progress on standard error
     reading::Numbers numbers = reading::Numbers::kAsWords;  // --digits: each digit its word
     ProsodyModel prosody = ProsodyModel::kNatural;            // --plain-prosody: the dialogue's
+    bool force = false;  // --force: speak a file even when it is not text
 };
 
 // Speaks the text sentence by sentence; returns the process's exit status.

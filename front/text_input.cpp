@@ -52,11 +52,28 @@ std::size_t TextInput::Read(char* buffer, std::size_t size) {
         wordsRead_ += count;
         return count;
     }
+    std::size_t got = 0;
     try {
-        return ReadWhenReady(fd_, buffer, size, signals_);
+        got = ReadWhenReady(fd_, buffer, size, signals_);
     } catch (const std::system_error& error) {
         Fail(error.code().value());
     }
+    if (refuseBinary_) RefuseIfBinary(std::string_view(buffer, got));
+    return got;
+}
+
+// A NUL byte is in no text; a tenth of control bytes that are not white space (a text has
+// hardly any, an escape sequence or a form feed now and then) is no text either.
+void TextInput::RefuseIfBinary(std::string_view bytes) const {
+    const auto control = [](unsigned char byte) {
+        return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f' && byte != '\v') || byte == 0x7F;
+    };
+    const bool nul = bytes.find('\0') != std::string_view::npos;
+    const auto controls = static_cast<std::size_t>(std::count_if(bytes.begin(), bytes.end(), control));
+    if (!nul && controls * 10 <= bytes.size()) return;
+    const std::string what = name_ == "-" ? "standard input" : QuotedName(name_);
+    throw NotTextError(what + " is not text (it holds " + (nul ? "NUL bytes" : "mostly control bytes") +
+                       "); to speak it anyway, add --force");
 }
 
 bool TextInput::IsStream() const { return fd_ >= 0 && startOffset_ < 0; }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/ending_signals.h"
 #include "platform/unique_fd.h"
@@ -15,6 +16,12 @@
 class TextReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A file that is not text; what() names it and says how to speak it anyway.
+class NotTextError : public TextReadError {
+public:
+    using TextReadError::TextReadError;
 };
 
 // The bytes of the text to speak: the words of the command line, a file, or standard input.
@@ -31,8 +38,12 @@ public:
     TextInput(const TextInput&) = delete;
     TextInput& operator=(const TextInput&) = delete;
 
-    // Up to `size` bytes into `buffer`; 0 at the end. Throws TextReadError or Interrupted.
+    // Up to `size` bytes into `buffer`; 0 at the end. Throws TextReadError or Interrupted, and
+    // NotTextError for bytes that are no text, once RefuseBinary was asked.
     std::size_t Read(char* buffer, std::size_t size);
+    // From now on a read that gives NUL bytes, or more control bytes than a text has, refuses
+    // the file (a program, an image) rather than speak it.
+    void RefuseBinary() { refuseBinary_ = true; }
     // Whether the text comes from a stream (standard input, a pipe, a device), which may
     // never end, and be always readable without ever giving a sentence (/dev/zero).
     bool IsStream() const;
@@ -52,6 +63,7 @@ public:
 private:
     TextInput() = default;
     [[noreturn]] void Fail(int error) const;
+    void RefuseIfBinary(std::string_view bytes) const;
 
     std::string name_;
     std::string words_;
@@ -60,4 +72,5 @@ private:
     int fd_ = -1;     // the file's or standard input's; -1 for words
     UniqueFd opened_;  // the file's, when one was opened
     long long startOffset_ = -1;  // where a regular file's text starts; -1 when not seekable
+    bool refuseBinary_ = false;
 };

@@ -412,6 +412,39 @@ TEST_F(CommandLineSpeech, ALongSentenceIsCutAtSpacesIntoPiecesAndNoWordIsLost) {
     EXPECT_EQ(run.err, "") << "no warning for a cut";
 }
 
+// A file that is no text (a program, an image) is refused before a word is spoken, unless the
+// user insists.
+TEST_F(CommandLineSpeech, AFileThatIsNotTextIsRefusedUnlessForced) {
+    std::string controls = "Kot pije mleko.";
+    for (int i = 0; i < 4; ++i) controls += "\x01\x02\x1b\x7f";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> options;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"NUL bytes", std::string("Kot\0pije.", 10), {}, 4, "mowa: \"" + Path("t.bin").string() + "\" is not text (it holds NUL bytes); to speak it anyway, add --force\n"},
+        {"mostly control bytes", controls, {}, 4, "mowa: \"" + Path("t.bin").string() + "\" is not text (it holds mostly control bytes); to speak it anyway, add --force\n"},
+        {"a text with an escape and form feeds", "Kot pije.\f\x1b[0m Pies je.\f\n", {}, 0, ""},
+        {"NUL bytes, forced", std::string("Kot\0pije.", 10), {"--force"}, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(Path("t.bin"), c.bytes);
+        fs::remove(Path("t.wav"));
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"-q", "-w", Path("t.wav").string(), "-f", Path("t.bin").string()});
+        const ProcessResult run = Run(args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(fs::exists(Path("t.wav")), c.status == 0) << "a refused file speaks nothing";
+    }
+    const ProcessResult zero = Run({"-q", "-w", Path("z.wav").string(), "-f", "/dev/zero"});
+    EXPECT_EQ(zero.status, 4);
+    EXPECT_EQ(zero.err, "mowa: \"/dev/zero\" is not text (it holds NUL bytes); to speak it anyway, add --force\n");
+}
+
 TEST_F(CommandLineSpeech, ATextThatCannotBeReadIsStatus4) {
     fs::create_directory(Path("folder"));
     const std::string dir = Path("").string();

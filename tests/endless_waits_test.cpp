@@ -81,7 +81,8 @@ RunOptions Writer(const fs::path& fifo, const std::string& command, const fs::pa
 }
 
 TEST_F(EndlessWaits, AnInputThatNeverRunsDry) {
-    // Always readable, never a sentence: NUL bytes and blanks are spaces between no words.
+    // Always readable, never a sentence: NUL bytes and blanks are spaces between no words; NUL
+    // bytes are spoken only with --force.
     WriteFile(Path("sentence.txt"), "Kot pije mleko.\n");
     struct Case {
         const char* name;
@@ -100,7 +101,8 @@ TEST_F(EndlessWaits, AnInputThatNeverRunsDry) {
         const fs::path fifo = c.command.empty() ? fs::path("/dev/zero") : Fifo("text.fifo");
         std::optional<RunningProgram> writer;
         if (!c.command.empty()) writer.emplace(Writer(fifo, c.command, dir.path()));
-        RunningProgram mowa(Options({"-q", "-w", Path("speech.wav").string(), "-f", fifo.string()}));
+        // --force: bytes that are no text are spoken as the user insists.
+        RunningProgram mowa(Options({"--force", "-q", "-w", Path("speech.wav").string(), "-f", fifo.string()}));
         EndsBySignal(mowa, [&] { return BytesRead(mowa.Pid()) > (1 << 24); });
         if (!c.spoken) continue;
         const std::string wav = ReadFile(Path("speech.wav"));
