@@ -1,5 +1,8 @@
 #include "console/dialogue.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 
@@ -41,6 +44,16 @@ int Speak(const CSentence& sentence) {
     return kExitSpoken;
 }
 
+// Whether a text piped or redirected into the dialogue goes on after the line it speaks: text
+// it has already, or that waits to be read, which is left where it is for whoever reads next.
+// A terminal's next line is the user's to type.
+bool MoreTextWaits(std::istream& in) {
+    if (isatty(STDIN_FILENO)) return false;
+    if (in.rdbuf()->in_avail() > 0) return true;
+    int waiting = 0;
+    return ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0;
+}
+
 }  // namespace
 
 int RunDialogue(std::istream& in, const char* commandLine) {
@@ -71,6 +84,9 @@ int RunDialogue(std::istream& in, const char* commandLine) {
     // On any other terminal 852 bytes are what is expected.
     if (line.notUtf8 && ConsoleSpeaksUtf8()) {
         std::cerr << "mowa: the line is not valid UTF-8; read as code page 852\n";
+    }
+    if (MoreTextWaits(in)) {
+        std::cerr << "mowa: only the first line is spoken; to speak a whole text, use mowa -f - (or mowa -f FILE)\n";
     }
 
     // The voice is released before the sentence goes.

@@ -192,6 +192,17 @@ TEST_F(Dialogue, WarnsWhenTheLineIsCut) {
     EXPECT_EQ(exact.err, "");
 }
 
+// Text piped into the dialogue is never lost without a word: more after the spoken line says,
+// once, how to speak it all; the output stays the dialogue's.
+TEST_F(Dialogue, SaysHowToSpeakAWholeTextWhenMoreFollowsItsLine) {
+    const ProcessResult one = Run("Kot pije.\n");
+    const ProcessResult more = Run("Kot pije.\nPies je.\nKoniec.\n");
+    EXPECT_EQ(one.err, "");
+    EXPECT_EQ(more.err, "mowa: only the first line is spoken; to speak a whole text, use mowa -f - (or mowa -f FILE)\n");
+    EXPECT_EQ(more.out, one.out);
+    EXPECT_EQ(more.status, 0);
+}
+
 TEST_F(Dialogue, EmptyInputIsAnEmptySentence) {
     for (const std::string input : {"", "\n"}) {
         const ProcessResult run = Run(input);
