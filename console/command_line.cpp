@@ -214,7 +214,10 @@ Request Parse(int argc, char** argv, TextModeOptions& options) {
     } else if (wav) {
         options.speech.wavFile = *wav;
     }
-    if (device) options.speech.device = *device;
+    if (device) {
+        options.speech.device = *device;
+        options.speech.deviceAdvice = "; give -d an ALSA device that exists (aplay -L lists them), or -w a WAV file";
+    }
     return Request::kSpeak;
 }
 

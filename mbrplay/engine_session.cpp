@@ -65,7 +65,8 @@ std::unique_ptr<SampleSink> OpenSink(std::uint32_t sampleRate, const Destination
     try {
         return std::make_unique<PcmPlayback>(device ? device : "default", sampleRate);
     } catch (const PlayerError& error) {
-        throw PlayerError(ErrorText().Add(error.Text()).Add(kDeviceAdvice));
+        throw PlayerError(ErrorText().Add(error.Text()).Add(destination.deviceAdvice.empty() ? kDeviceAdvice
+                                                                                              : destination.deviceAdvice));
     }
 }
 

@@ -18,6 +18,9 @@ struct Destination {
     bool wavToStandardOutput = false;
     std::string wavFile;
     std::string device;
+    // What a message says to do when `device` cannot be opened, in the words of the option
+    // that named it; the settings' advice when empty.
+    std::string deviceAdvice;
 };
 
 struct EngineRun {

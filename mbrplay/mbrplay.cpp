@@ -94,6 +94,7 @@ public:
         run.destination.wavToStandardOutput = settings.wavToStandardOutput;
         run.destination.wavFile = settings.wavFile;
         run.destination.device = settings.device;
+        run.destination.deviceAdvice = settings.deviceAdvice;
         SpeakUnlessSignalled(run, settings.signals);
     }
 

@@ -35,6 +35,9 @@ struct StreamSettings {
     bool wavToStandardOutput = false;  // a WAV stream on standard output
     std::string wavFile;
     std::string device;
+    // What to do when `device` cannot be opened, as the caller's user named it ("; give -d
+    // ..."); by default the settings MBRPLAY_DEVICE and MBRPLAY_WAV are named.
+    std::string deviceAdvice;
     // The caller's hold on the ending signals: with it, one that comes while the speech goes
     // on stops it as without it, and then throws Interrupted, the signal still waiting.
     const EndingSignals* signals = nullptr;

@@ -412,6 +412,15 @@ TEST_F(CommandLineSpeech, ALongSentenceIsCutAtSpacesIntoPiecesAndNoWordIsLost) {
     EXPECT_EQ(run.err, "") << "no warning for a cut";
 }
 
+// A failure names what the user gave: the device of -d is to be mended with -d, not with the
+// player's settings.
+TEST_F(CommandLineSpeech, ADeviceThatCannotOpenNamesTheOptionThatNamedIt) {
+    const ProcessResult run = Run({"-q", "-d", "no-such-device", "Kot."});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "mowa: cannot speak: cannot open sound device \"no-such-device\": No such file or directory; give -d an "
+                       "ALSA device that exists (aplay -L lists them), or -w a WAV file\n");
+}
+
 // A file that is no text (a program, an image) is refused before a word is spoken, unless the
 // user insists.
 TEST_F(CommandLineSpeech, AFileThatIsNotTextIsRefusedUnlessForced) {
