@@ -11,6 +11,7 @@
 
 #include "console/exit_status.h"
 #include "console/text_mode.h"
+#include "front/text_encoding.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ constexpr const char* kHelp =
     "      --digits          read numbers digit by digit, as the dialogue does\n"
     "      --plain-prosody   the dialogue's prosody: one pitch, one vowel length\n"
     "      --force           speak a file even when it is not text (NUL or control bytes)\n"
+    "      --encoding=NAME   the text's encoding (iconv -l); by default UTF-8, or the\n"
+    "                        Polish code page its letters fit\n"
     "  -q, --quiet           no progress and no warnings on standard error\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
@@ -53,7 +56,7 @@ constexpr char kVersion[] =
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Long options without a short form.
-enum : int { kRate = 256, kPitch, kVolume, kPho, kList, kDigits, kPlainProsody, kForce };
+enum : int { kRate = 256, kPitch, kVolume, kPho, kList, kDigits, kPlainProsody, kForce, kEncoding };
 
 constexpr option kLongOptions[] = {
     {"file", required_argument, nullptr, 'f'},
@@ -67,6 +70,7 @@ constexpr option kLongOptions[] = {
     {"digits", no_argument, nullptr, kDigits},
     {"plain-prosody", no_argument, nullptr, kPlainProsody},
     {"force", no_argument, nullptr, kForce},
+    {"encoding", required_argument, nullptr, kEncoding},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -174,6 +178,14 @@ Request Parse(int argc, char** argv, TextModeOptions& options) {
                 break;
             case kForce:
                 options.force = true;
+                break;
+            case kEncoding:
+                options.encoding = optarg;
+                try {
+                    ToUtf8 known(options.encoding);
+                } catch (const UnknownEncodingError& error) {
+                    throw UsageError(error.what());
+                }
                 break;
             case 'q':
                 options.quiet = true;

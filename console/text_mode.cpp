@@ -153,9 +153,16 @@ public:
 private:
     // Once for the text, as the dialogue warns of a line.
     void WarnOfEncoding() {
-        if (warned_ || options_.quiet || !pieces_.NotUtf8() || !ConsoleSpeaksUtf8()) return;
+        if (warned_ || options_.quiet) return;
+        const bool found = !pieces_.FoundEncoding().empty();
+        if (!found && (!pieces_.NotUtf8() || !ConsoleSpeaksUtf8())) return;
         if (progress_) std::cerr << '\n';
-        std::cerr << "mowa: the text is not valid UTF-8 throughout; those parts were read as code page 852\n";
+        if (found) {
+            std::cerr << "mowa: the text is not UTF-8; its letters are " << pieces_.FoundEncoding()
+                      << "'s, so it is read so (name another with --encoding)\n";
+        } else {
+            std::cerr << "mowa: the text is not valid UTF-8 throughout; those parts were read as code page 852\n";
+        }
         warned_ = true;
     }
 
@@ -176,10 +183,10 @@ bool WantsProgress(const TextModeOptions& options) {
 }
 
 // The number of pieces, when the text can be read twice.
-std::optional<std::size_t> CountPieces(TextInput& input, reading::Numbers numbers) {
+std::optional<std::size_t> CountPieces(TextInput& input, const TextModeOptions& options) {
     if (!input.CanRewind()) return std::nullopt;
     std::size_t count = 0;
-    for (TextPieces pieces(input, numbers); pieces.Next();) ++count;
+    for (TextPieces pieces(input, options.numbers, options.encoding); pieces.Next();) ++count;
     input.Rewind();
     return std::max<std::size_t>(count, 1);  // an empty text is one moment of silence
 }
@@ -270,7 +277,7 @@ int Speak(const TextModeOptions& options) {
     std::optional<PhonemeFileOut> phonemeFile;
     if (!options.phonemeFile.empty()) phonemeFile.emplace(options.phonemeFile, signals);
     std::optional<Progress> progress;
-    if (WantsProgress(options)) progress.emplace(CountPieces(input, options.numbers));
+    if (WantsProgress(options)) progress.emplace(CountPieces(input, options));
 
     std::optional<ConsoleSilenced> silenced;
     if (!options.list) silenced.emplace();
@@ -284,7 +291,7 @@ int Speak(const TextModeOptions& options) {
     }
     const double timeRatio = std::exchange(speech.timeRatio, 1.0);
     const double frequencyRatio = std::exchange(speech.frequencyRatio, 1.0);
-    TextPieces pieces(input, options.numbers);
+    TextPieces pieces(input, options.numbers, options.encoding);
     SpokenText text(pieces, options, prosody, timeRatio, frequencyRatio, phonemeFile ? &*phonemeFile : nullptr,
                     progress ? &*progress : nullptr);
     try {

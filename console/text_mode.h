@@ -17,6 +17,7 @@ struct TextModeOptions {
     reading::Numbers numbers = reading::Numbers::kAsWords;  // --digits: each digit its word
     ProsodyModel prosody = ProsodyModel::kNatural;            // --plain-prosody: the dialogue's
     bool force = false;  // --force: speak a file even when it is not text
+    std::string encoding;  // --encoding: the text's, as iconv names it
 };
 
 // Speaks the text sentence by sentence; returns the process's exit status.

@@ -10,6 +10,11 @@ constexpr std::size_t kReadBytes = 16384;
 
 }  // namespace
 
+TextPieces::TextPieces(TextInput& input, reading::Numbers numbers, const std::string& encoding)
+    : input_(input), numbers_(numbers), encodingKnown_(!encoding.empty()) {
+    if (!encoding.empty()) decoder_.emplace(encoding);
+}
+
 std::optional<std::string> TextPieces::Next() {
     waiting_ = false;
     bool read = false;
@@ -48,6 +53,28 @@ void TextPieces::ReadMore() {
         splitter_.Finish(sentences_);
         ended_ = true;
     } else {
-        splitter_.Feed(std::string_view(buffer, got), sentences_);
+        std::string_view text(buffer, got);
+        if (!encodingKnown_) FindEncoding(text);
+        std::string converted;
+        if (decoder_) text = converted = decoder_->Convert(text);
+        splitter_.Feed(text, sentences_);
+    }
+}
+
+// The first bytes that are not UTF-8 tell the code page; a character that a read cut is
+// checked whole with the next read's bytes.
+void TextPieces::FindEncoding(std::string_view bytes) {
+    const std::string checked = utf8Tail_ + std::string(bytes);
+    utf8Tail_.clear();
+    if (IsUtf8Piece(checked)) {
+        std::size_t start = checked.size();
+        while (start > 0 && checked.size() - start < 3 && (static_cast<unsigned char>(checked[start - 1]) & 0xC0) == 0x80) --start;
+        if (start > 0 && static_cast<unsigned char>(checked[start - 1]) >= 0xC0) utf8Tail_ = checked.substr(start - 1);
+        return;
+    }
+    encodingKnown_ = true;
+    if (const std::optional<std::string> page = PolishCodePageOf(bytes)) {
+        decoder_.emplace(*page);
+        found_ = *page;
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "front/text_encoding.h"
 #include "front/text_input.h"
 #include "reading/reading.h"
 #include "front/sentence_split.h"
@@ -16,8 +17,11 @@
 // a time.
 class TextPieces {
 public:
-    explicit TextPieces(TextInput& input, reading::Numbers numbers = reading::Numbers::kAsWords)
-        : input_(input), numbers_(numbers) {}
+    // `encoding` is the text's as iconv names it; empty, a text that is not UTF-8 is read in the
+    // Polish code page its letters fit (ISO-8859-2, Windows-1250 or 852). Throws
+    // UnknownEncodingError.
+    explicit TextPieces(TextInput& input, reading::Numbers numbers = reading::Numbers::kAsWords,
+                        const std::string& encoding = {});
 
     // The next piece (code page 852, at most kMaxLineBytes), or nothing at the end of the text.
     // Never waits for text that is still coming, and reads a stream at most once: then it gives
@@ -30,12 +34,19 @@ public:
     int WaitFd() const { return input_.WaitFd(); }
     // Whether a sentence taken so far was not well-formed UTF-8 and was read as 852 bytes.
     bool NotUtf8() const { return notUtf8_; }
+    // The code page a text that is not UTF-8 was found to be in, once it was; empty otherwise.
+    const std::string& FoundEncoding() const { return found_; }
 
 private:
     void ReadMore();
+    void FindEncoding(std::string_view bytes);
 
     TextInput& input_;
     reading::Numbers numbers_;
+    std::optional<ToUtf8> decoder_;  // of the encoding named or found
+    bool encodingKnown_ = false;     // named, or found from the first bytes that are not UTF-8
+    std::string found_;
+    std::string utf8Tail_;           // a character the last piece read cut, for the next check
     SentenceSplitter splitter_;
     std::vector<std::string> sentences_;  // split, in text order, from sentenceAt_ on not yet cut
     std::size_t sentenceAt_ = 0;

@@ -206,6 +206,37 @@ TEST_F(CommandLineSpeech, A852TextOnAUtf8TerminalIsWarnedOfOnceUnlessQuiet) {
     EXPECT_EQ(Run({"-f", Path("852.txt").string()}).err, "") << "852 is what a terminal of another locale expects";
 }
 
+// A Polish text from before UTF-8 is read in the code page its letters fit, with one line that
+// says which, or in the one --encoding names.
+TEST_F(CommandLineSpeech, AnOldPolishTextIsReadInItsCodePage) {
+    const auto pho = [this](std::vector<std::string> args) {
+        args.insert(args.begin(), {"-w", Path("e.wav").string(), "--pho", "-"});
+        return Run(args);
+    };
+    const std::string spoken = pho({u8"Zażółć gęślą jaźń."}).out;
+    const struct {
+        const char* encoding;
+        std::string bytes;
+    } cases[] = {
+        {"ISO-8859-2", "Za\xBF\xF3\xB3\xE6 g\xEA\xB6l\xB1 ja\xBC\xF1."},
+        {"WINDOWS-1250", "Za\xBF\xF3\xB3\xE6 g\xEA\x9Cl\xB9 ja\x9F\xF1."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        WriteFile(Path("old.txt"), c.bytes);
+        const ProcessResult found = pho({"-f", Path("old.txt").string()});
+        EXPECT_EQ(found.out, spoken);
+        EXPECT_EQ(found.err, std::string("mowa: the text is not UTF-8; its letters are ") + c.encoding +
+                                 "'s, so it is read so (name another with --encoding)\n");
+        const ProcessResult named = pho({"--encoding", c.encoding, "-f", Path("old.txt").string()});
+        EXPECT_EQ(named.out, spoken);
+        EXPECT_EQ(named.err, "");
+    }
+    const ProcessResult unknown = Run({"--encoding=no-such", "Kot."});
+    EXPECT_EQ(unknown.status, 64);
+    EXPECT_EQ(unknown.err, "mowa: unknown encoding \"no-such\"; iconv -l lists the names\nTry 'mowa --help'.\n");
+}
+
 TEST_F(CommandLineSpeech, ATextWithoutSentencesIsSpokenAsAnEmptyLine) {
     const std::string silence = Dialogue("").second;
     ASSERT_EQ(silence, "_ 50\n");
