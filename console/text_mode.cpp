@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -82,10 +83,11 @@ private:
     UniqueFd fd_;
 };
 
-// One line on standard error, rewritten in place: pieces done, of how many when known.
+// One line on standard error, rewritten in place: pieces done, of how many when known, and the
+// time left at the pace so far.
 class Progress {
 public:
-    explicit Progress(std::optional<std::size_t> total) : total_(total) {}
+    explicit Progress(std::optional<std::size_t> total) : total_(total), start_(std::chrono::steady_clock::now()) {}
     ~Progress() {
         if (shown_) std::cerr << std::endl;
     }
@@ -101,13 +103,23 @@ public:
         std::cerr << "\rmowa: " << done;
         if (total_) std::cerr << " of " << *total_;
         std::cerr << ((total_ ? *total_ : done) == 1 ? " sentence" : " sentences");
-        if (total_) std::cerr << " (" << 100 * done / *total_ << "%)";
-        std::cerr << std::flush;
+        if (total_) std::cerr << " (" << 100 * done / *total_ << "%" << TimeLeft(done) << ")";
+        std::cerr << "\33[K" << std::flush;
         shown_ = true;
     }
 
 private:
+    // ", 2 min 5 s left" once a tenth of the text or a second has gone by, so that the pace is known.
+    std::string TimeLeft(std::size_t done) const {
+        const auto elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        if (done == 0 || (done * 10 < *total_ && elapsed < 1)) return "";
+        const auto left = static_cast<long long>(elapsed * static_cast<double>(*total_ - done) / static_cast<double>(done) + 0.5);
+        if (left >= 60) return ", " + std::to_string(left / 60) + " min " + std::to_string(left % 60) + " s left";
+        return ", " + std::to_string(left) + " s left";
+    }
+
     std::optional<std::size_t> total_;
+    std::chrono::steady_clock::time_point start_;
     bool shown_ = false;
 };
 

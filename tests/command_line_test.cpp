@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -558,16 +559,24 @@ std::string ProgressOnTerminal(const TempDir& dir, std::vector<std::string> args
     return shown;
 }
 
+// The progress line without the time left, which depends on the machine's pace, and without
+// the clearing of the line's rest.
+std::string WithoutTimeLeft(const std::string& shown) {
+    return std::regex_replace(std::regex_replace(shown, std::regex(", [0-9]+( min [0-9]+)? s left"), ""), std::regex("\x1b\\[K"), "");
+}
+
 TEST_F(CommandLineSpeech, ProgressShowsOnATerminalUnlessQuiet) {
     if (!TerminalsOpen()) GTEST_SKIP() << "no pseudo-terminal can be opened here (is /dev/pts mounted?)";
     WriteFile(Path("text.txt"), "Kot pije. Pies je.\n\nAla ma kota.");
     const std::string wav = Path("out.wav").string();
-    EXPECT_EQ(ProgressOnTerminal(dir, {"-w", wav, "-f", Path("text.txt").string()}),
+    const std::string shown = ProgressOnTerminal(dir, {"-w", wav, "-f", Path("text.txt").string()});
+    EXPECT_EQ(WithoutTimeLeft(shown),
               "\rmowa: 0 of 3 sentences (0%)\rmowa: 1 of 3 sentences (33%)\rmowa: 2 of 3 sentences (66%)"
               "\rmowa: 3 of 3 sentences (100%)\r\n");
+    EXPECT_NE(shown.find("mowa: 2 of 3 sentences (66%, "), std::string::npos) << "the time left is not shown: " << shown;
     // An empty text is one moment of silence, one sentence.
     WriteFile(Path("empty.txt"), "");
-    EXPECT_EQ(ProgressOnTerminal(dir, {"-w", wav, "-f", Path("empty.txt").string()}),
+    EXPECT_EQ(WithoutTimeLeft(ProgressOnTerminal(dir, {"-w", wav, "-f", Path("empty.txt").string()})),
               "\rmowa: 0 of 1 sentence (0%)\rmowa: 1 of 1 sentence (100%)\r\n");
     EXPECT_EQ(ProgressOnTerminal(dir, {"-q", "-w", wav, "-f", Path("text.txt").string()}), "");
     EXPECT_EQ(ProgressOnTerminal(dir, {"-d", "null", "-f", Path("text.txt").string()}), "") << "only for a file";
