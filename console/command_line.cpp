@@ -36,6 +36,9 @@ constexpr const char* kHelp =
     "      --force           speak a file even when it is not text (NUL or control bytes)\n"
     "      --encoding=NAME   the text's encoding (iconv -l); by default UTF-8, or the\n"
     "                        Polish code page its letters fit\n"
+    "  -x, --phonemes        print each sentence's phonemes (the voice's symbols) on\n"
+    "                        standard output instead of speaking\n"
+    "      --ipa             the same in the IPA\n"
     "  -q, --quiet           no progress and no warnings on standard error\n"
     "  -h, --help            show this help and exit\n"
     "  -V, --version         show the version and exit\n"
@@ -44,6 +47,7 @@ constexpr const char* kHelp =
     "  mowa 'Kot pije mleko.'\n"
     "  mowa -w rozdzial.wav -f rozdzial.txt\n"
     "  printf '%s' \"$TEXT\" | mowa -q --rate 150 -f -\n"
+    "  mowa --ipa 'Zażółć gęślą jaźń.'\n"
     "\n"
     "Exit status: 0 spoken, 1 out of memory, 2 phoneme file not written, 3 not spoken,\n"
     "4 text not read, not text, or standard output not written, 64 usage error,\n"
@@ -56,7 +60,7 @@ constexpr char kVersion[] =
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Long options without a short form.
-enum : int { kRate = 256, kPitch, kVolume, kPho, kList, kDigits, kPlainProsody, kForce, kEncoding };
+enum : int { kRate = 256, kPitch, kVolume, kPho, kList, kDigits, kPlainProsody, kForce, kEncoding, kIpa };
 
 constexpr option kLongOptions[] = {
     {"file", required_argument, nullptr, 'f'},
@@ -71,13 +75,15 @@ constexpr option kLongOptions[] = {
     {"plain-prosody", no_argument, nullptr, kPlainProsody},
     {"force", no_argument, nullptr, kForce},
     {"encoding", required_argument, nullptr, kEncoding},
+    {"phonemes", no_argument, nullptr, 'x'},
+    {"ipa", no_argument, nullptr, kIpa},
     {"quiet", no_argument, nullptr, 'q'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
 // The leading "+" would stop at the first operand; without it, options may follow the text.
-constexpr const char* kShortOptions = ":f:w:d:qhV";
+constexpr const char* kShortOptions = ":f:w:d:xqhV";
 
 class UsageError {
 public:
@@ -179,6 +185,12 @@ Request Parse(int argc, char** argv, TextModeOptions& options) {
             case kForce:
                 options.force = true;
                 break;
+            case 'x':
+                options.transcription = CSentence::Notation::kVoiceSymbols;
+                break;
+            case kIpa:
+                options.transcription = CSentence::Notation::kIpa;
+                break;
             case kEncoding:
                 options.encoding = optarg;
                 try {
@@ -209,6 +221,9 @@ Request Parse(int argc, char** argv, TextModeOptions& options) {
     if (file && optind < argc) throw UsageError("give either TEXT or -f FILE, not both");
     if (!file && optind == argc) throw UsageError("nothing to speak: give TEXT or -f FILE");
     if (wav && device) throw UsageError("give either -w or -d, not both");
+    if (options.transcription && (wav || device || !options.phonemeFile.empty() || options.list)) {
+        throw UsageError("-x and --ipa print the pronunciation and speak nothing: leave out -w, -d, --pho and --list");
+    }
     if (wav && wav->empty()) throw UsageError("-w needs a file name");
     if (device && device->empty()) throw UsageError("-d needs a device name");
     if (wav && *wav == "-" && options.list) throw UsageError("--list cannot go with -w -, which takes standard output");

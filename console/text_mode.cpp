@@ -1,6 +1,7 @@
 #include "console/text_mode.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -277,11 +278,31 @@ void RefuseSameFiles(const TextInput& input, const TextModeOptions& options) {
     }
 }
 
+// -x and --ipa: each sentence's pronunciation on a line of its own, as the text comes, with no
+// voice or engine needed.
+int Transcribe(TextInput& input, const TextModeOptions& options) {
+    const ConsoleSilenced silenced;
+    TextPieces pieces(input, options.numbers, options.encoding);
+    for (;;) {
+        const std::optional<std::string> piece = pieces.Next();
+        if (pieces.Waiting()) {
+            options.speech.signals->Await(pieces.WaitFd(), POLLIN);
+            continue;
+        }
+        if (!piece) break;
+        const CSentence sentence{CString(*piece), ProsodyChoice{ProsodyModel::kNatural}};
+        std::cout << sentence.Transcription(*options.transcription) << '\n' << std::flush;
+        if (!std::cout) break;  // the error is reported as the program ends
+    }
+    return kExitSpoken;
+}
+
 int Speak(const TextModeOptions& options) {
     const EndingSignals& signals = *options.speech.signals;
     TextInput input = options.fromFile ? TextInput::FromFile(options.text, signals) : TextInput::FromWords(options.text);
     if (!options.force) input.RefuseBinary();
     RefuseSameFiles(input, options);
+    if (options.transcription) return Transcribe(input, options);
     if (MBR_SetDatabase(kVoice) < 0) {
         std::cerr << "mowa: " << LastPlayerError() << '\n';
         return kExitVoiceMissing;

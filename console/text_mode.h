@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "mbrplay/phoneme_stream.h"
@@ -18,6 +19,8 @@ struct TextModeOptions {
     ProsodyModel prosody = ProsodyModel::kNatural;            // --plain-prosody: the dialogue's
     bool force = false;  // --force: speak a file even when it is not text
     std::string encoding;  // --encoding: the text's, as iconv names it
+    // -x, --ipa: print the pronunciation of each sentence on standard output, without speaking.
+    std::optional<CSentence::Notation> transcription;
 };
 
 // Speaks the text sentence by sentence; returns the process's exit status.

@@ -97,6 +97,21 @@ constexpr PhoneFacts kMarks[] = {
 
 constexpr PhoneFacts kNoFacts{"", false, kUnchanged};
 
+// The IPA of each of the voice's phones, as `mowa --ipa` writes them. Columns: symbol, IPA.
+struct IpaRow {
+    const char* symbol;
+    const char* ipa;
+};
+constexpr IpaRow kIpa[] = {
+    {"a", "a"},       {"e", "ɛ"},       {"i", "i"},       {"o", "ɔ"},       {"u", "u"},       {"I", "ɨ"},
+    {"e~", "ɛ̃"},      {"o~", "ɔ̃"},      {"p", "p"},       {"b", "b"},       {"t", "t"},       {"d", "d"},
+    {"k", "k"},       {"g", "ɡ"},       {"ts", "t͡s"},     {"dz", "d͡z"},     {"ts'", "t͡ɕ"},    {"dz'", "d͡ʑ"},
+    {"tS", "t͡ʂ"},     {"dZ", "d͡ʐ"},     {"f", "f"},       {"v", "v"},       {"s", "s"},       {"z", "z"},
+    {"S", "ʂ"},       {"Z", "ʐ"},       {"s'", "ɕ"},      {"z'", "ʑ"},      {"x", "x"},       {"m", "m"},
+    {"n", "n"},       {"n'", "ɲ"},      {"N", "ŋ"},       {"w", "w"},       {"l", "l"},       {"r", "r"},
+    {"j", "j"},
+};
+
 // The one-byte rows by their byte, so that the common lookups take one step.
 using OneByteIndex = std::array<const PhoneFacts*, 256>;
 
@@ -144,3 +159,10 @@ const PhoneFacts& FactsOf(const CString& symbol) {
 }
 
 PhoneRows VoicePhones() { return {std::begin(kVoicePhones), std::end(kVoicePhones)}; }
+
+const char* IpaOf(const CString& symbol) {
+    for (const IpaRow& row : kIpa) {
+        if (symbol.Bytes() == row.symbol) return row.ipa;
+    }
+    return nullptr;
+}

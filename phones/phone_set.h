@@ -55,3 +55,7 @@ struct PhoneRows {
     const PhoneFacts* end() const { return last; }
 };
 PhoneRows VoicePhones();
+
+// The IPA of one of the voice's phones ("S" is "ʂ", "ts'" is "t͡ɕ"), or nothing for a symbol the
+// voice does not have.
+const char* IpaOf(const CString& symbol);

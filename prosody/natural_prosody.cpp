@@ -212,6 +212,8 @@ void CSentence::SetNaturalProsody() {
     prosody::PlaceBreaths(phrases, m_prosody.speed);
     for (const Phrase& phrase : phrases) {
         if (phrase.breathBefore) m_breaths[phrase.breathBefore] = phrase.breath;
+        // The accents are the stressed vowels of the content words, which a transcription marks.
+        for (int accent : phrase.accents) m_stressed.insert(phrase.phones[static_cast<std::size_t>(accent)].phone);
     }
     MergePauseRuns(m_list);
     prosody::LayContours(phrases, m_pitchPoints);

@@ -58,15 +58,15 @@ struct UsageCase {
 TEST(CommandLineUsage, EachUsageErrorIsOneLineAndStatus64) {
     const UsageCase cases[] = {
         {{"--bogus", "Kot."}, "unknown option '--bogus'"},
-        {{"-x", "Kot."}, "unknown option '-x'"},
+        {{"-y", "Kot."}, "unknown option '-y'"},
         {{"--p", "x", "Kot."}, "ambiguous option '--p'"},
         {{"--list=yes", "Kot."}, "option '--list' takes no value"},
         {{"--quiet=1", "Kot."}, "option '--quiet' takes no value"},
         {{"Kot.", "-w"}, "option '-w' needs a value"},
         {{"Kot.", "--rate"}, "option '--rate' needs a value"},
         {{"Kot.", "--wav"}, "option '--wav' needs a value"},
-        {{"--list", "-qx", "Kot."}, "unknown option '-x'"},
-        {{"--list", "-xq", "Kot."}, "unknown option '-x'"},
+        {{"--list", "-qy", "Kot."}, "unknown option '-y'"},
+        {{"--list", "-yq", "Kot."}, "unknown option '-y'"},
         {{"-f"}, "option '-f' needs a value"},
         {{"--rate", "24", "Kot."}, "--rate takes a whole number from 25 to 400, not '24'"},
         {{"--rate=401", "Kot."}, "--rate takes a whole number from 25 to 400, not '401'"},
@@ -442,6 +442,28 @@ TEST_F(CommandLineSpeech, ALongSentenceIsCutAtSpacesIntoPiecesAndNoWordIsLost) {
     for (const std::string& piece : pieces) phonemes += Dialogue(piece).second;
     EXPECT_EQ(ReadFile(Path("long.pho")), phonemes);
     EXPECT_EQ(run.err, "") << "no warning for a cut";
+}
+
+// -x and --ipa print the pronunciation sentence by sentence, stress marked, and speak nothing.
+TEST_F(CommandLineSpeech, PhonemesAndIpaPrintThePronunciationOfEachSentence) {
+    const std::string text = u8"Kot pije mleko, a matematyka jest trudna. Byliśmy w 2 miastach?";
+    const struct {
+        const char* option;
+        const char* printed;
+    } cases[] = {
+        {"-x", u8"\"kot \"pije \"mleko, a mate\"matIka \"jest \"trudna\n\"bIlis'mI v \"dva \"mjastax\n"},
+        {"--ipa", u8"ˈkɔt ˈpijɛ ˈmlɛkɔ, a matɛˈmatɨka ˈjɛst ˈtrudna\nˈbɨliɕmɨ v ˈdva ˈmjastax\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        const ProcessResult run = Run({c.option, text});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.printed);
+        EXPECT_EQ(run.err, "");
+    }
+    const ProcessResult both = Run({"--ipa", "-w", Path("x.wav").string(), "Kot."});
+    EXPECT_EQ(both.status, 64);
+    EXPECT_FALSE(fs::exists(Path("x.wav")));
 }
 
 // A failure names what the user gave: the device of -d is to be mended with -d, not with the

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "phones/ownership.h"
@@ -56,6 +57,13 @@ public:
     std::string WritePho() const;
     // The lines of the phoneme file, each ending in a line end, as one text.
     std::string PhonemeText() const;
+
+    // output/transcription.cpp: the sentence's pronunciation on one line, word by word, its
+    // phrases parted by commas: in the voice's phoneme symbols with " before a stressed syllable
+    // ("\"kot \"pije \"mleko"), or in the IPA with ˈ ("ˈkɔt ˈpijɛ ˈmlɛkɔ"). Stress is known to the
+    // natural prosody; a sentence of the specified one shows none.
+    enum class Notation { kVoiceSymbols, kIpa };
+    std::string Transcription(Notation notation) const;
 
 private:
     friend class SentenceProbe;  // tests build sentences stage by stage
@@ -177,4 +185,5 @@ private:
     std::string m_marks;
     std::unordered_map<const CTrans*, PitchPoints> m_pitchPoints;
     std::unordered_map<const CTrans*, int> m_breaths;  // ms of breath before a phone of a long phrase
+    std::unordered_set<const CTrans*> m_stressed;      // the stressed vowels of the content words
 };
