@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -583,8 +582,13 @@ std::string ProgressOnTerminal(const TempDir& dir, std::vector<std::string> args
 
 // The progress line without the time left, which depends on the machine's pace, and without
 // the clearing of the line's rest.
-std::string WithoutTimeLeft(const std::string& shown) {
-    return std::regex_replace(std::regex_replace(shown, std::regex(", [0-9]+( min [0-9]+)? s left"), ""), std::regex("\x1b\\[K"), "");
+std::string WithoutTimeLeft(std::string shown) {
+    for (std::size_t at; (at = shown.find("\x1b[K")) != std::string::npos;) shown.erase(at, 3);
+    for (std::size_t left; (left = shown.find(" s left")) != std::string::npos;) {
+        const std::size_t start = shown.rfind(", ", left);
+        shown.erase(start, left + 7 - start);
+    }
+    return shown;
 }
 
 TEST_F(CommandLineSpeech, ProgressShowsOnATerminalUnlessQuiet) {
