@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "console/exit_status.h"
+#include "console/line_editor.h"
 #include "console/line_reader.h"
 #include "console/voice.h"
 #include "output/phoneme_file.h"
@@ -71,7 +74,10 @@ int RunDialogue(std::istream& in, const char* commandLine) {
 
     ConsoleLine("Wpisz zdanie:: ");
     ConsoleFlush();
-    const TypedLine line = ReadTypedLine(in);
+    // On a terminal the line is typed with editing; what it holds at Enter is read as any line.
+    std::optional<std::istringstream> edited;
+    if (&in == &std::cin && isatty(STDIN_FILENO)) edited.emplace(ReadEditedLine().value_or("") + "\n");
+    const TypedLine line = ReadTypedLine(edited ? *edited : in);
     if (line.readError) {
         std::cerr << "mowa: cannot read the sentence from standard input: " << line.readError.message() << '\n';
         MBR_MBRUnload();

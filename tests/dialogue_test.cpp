@@ -2,6 +2,8 @@
 #include <unistr.h>
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -201,6 +203,32 @@ TEST_F(Dialogue, SaysHowToSpeakAWholeTextWhenMoreFollowsItsLine) {
     EXPECT_EQ(more.err, "mowa: only the first line is spoken; to speak a whole text, use mowa -f - (or mowa -f FILE)\n");
     EXPECT_EQ(more.out, one.out);
     EXPECT_EQ(more.status, 0);
+}
+
+// On a terminal the line is edited as it is typed: an arrow key moves the cursor and puts no
+// escape sequence into the sentence, and the line is kept in the history.
+TEST_F(Dialogue, OnATerminalTheLineIsEditedAsItIsTyped) {
+    int master = -1;
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) GTEST_SKIP() << "no pseudo-terminal can be opened here";
+    const Descriptor terminal(master);
+    RunOptions options;
+    options.workDir = dir.path();
+    options.set = {{"MBRPLAY_DEVICE", "null"}, {"HOME", dir.path().string()}, {"TERM", "dumb"}};
+    options.unset = {"XDG_STATE_HOME"};
+    options.inputFd = slave;
+    options.outputFd = slave;
+    RunningProgram mowa(options);
+    close(slave);
+    // "Kt", the left arrow, "o", Enter: "Kot".
+    const std::string typed = "Kt\x1b[Do\r";
+    ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    for (char buffer[4096]; read(master, buffer, sizeof buffer) > 0;) {
+    }
+    EXPECT_EQ(mowa.Wait().status, 0);
+    const std::vector<std::string> symbols = PhonemeSymbols(ReadFile(dir.path() / "fonik.pho"));
+    EXPECT_EQ(symbols, (std::vector<std::string>{"_", "k", "o", "t", "_"}));
+    EXPECT_NE(ReadFile(dir.path() / ".local/state/mowa/history").find("Kot"), std::string::npos);
 }
 
 TEST_F(Dialogue, EmptyInputIsAnEmptySentence) {
