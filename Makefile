@@ -35,7 +35,7 @@ test-normal: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize:
-	cmake -S . -B $(SAN_BUILD) -DMOWA_SANITIZE=ON -DMOWA_WERROR=ON -DMOWA_BENCH=OFF $(CMAKE_ARGS)
+	cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOWA_SANITIZE=ON -DMOWA_WERROR=ON -DMOWA_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS)
@@ -83,7 +83,7 @@ define run_fuzzer
 endef
 
 fuzz: deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DMOWA_FUZZ=ON -DMOWA_BENCH=OFF $(CMAKE_ARGS)
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMOWA_FUZZ=ON -DMOWA_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target sentence_fuzz archive_fuzz line_fuzz text_fuzz module_fuzz
 	$(call run_fuzzer,sentence,-max_len=3999)
 	$(call run_fuzzer,archive,-max_len=4096)
