@@ -23,6 +23,7 @@
 #include "mbrplay/error_text.h"
 #include "mbrplay/pcm.h"
 #include "mbrplay/posix_handles.h"
+#include "mbrplay/sound_file.h"
 #include "mbrplay/voice_search.h"
 #include "mbrplay/wav_writer.h"
 
@@ -60,7 +61,12 @@ std::unique_ptr<SampleSink> OpenSink(std::uint32_t sampleRate, const Destination
         return std::make_unique<WavWriter>(WavWriter::ToStandardOutput(sampleRate, signals));
     }
     const std::string wavFile = WavFileFor(destination.wavFile, destination.device);
-    if (!wavFile.empty()) return std::make_unique<WavWriter>(wavFile, sampleRate, signals);
+    if (!wavFile.empty()) {
+        if (const std::optional<SoundFormat> format = SoundFormatOf(wavFile)) {
+            return std::make_unique<SoundFileWriter>(wavFile, *format, sampleRate);
+        }
+        return std::make_unique<WavWriter>(wavFile, sampleRate, signals);
+    }
     const char* device = destination.device.empty() ? Setting("MBRPLAY_DEVICE") : destination.device.c_str();
     try {
         return std::make_unique<PcmPlayback>(device ? device : "default", sampleRate);

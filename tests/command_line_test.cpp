@@ -465,6 +465,28 @@ TEST_F(CommandLineSpeech, PhonemesAndIpaPrintThePronunciationOfEachSentence) {
     EXPECT_FALSE(fs::exists(Path("x.wav")));
 }
 
+// -w by the file's extension: FLAC, Ogg Vorbis, Opus and MP3 through libsndfile, WAV otherwise.
+TEST_F(CommandLineSpeech, TheWavOptionWritesTheFormatItsExtensionNames) {
+    const struct {
+        const char* name;
+        std::string starts;  // the format's magic bytes (an MP3 frame's sync)
+    } cases[] = {
+        {"book.flac", "fLaC"}, {"book.ogg", "OggS"}, {"book.opus", "OggS"}, {"BOOK.MP3", "\xFF"}, {"book.wave", "RIFF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessResult run = Run({"-q", "-w", Path(c.name).string(), "Kot pije mleko z miski."});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string file = ReadFile(Path(c.name));
+        EXPECT_GT(file.size(), 1000u);
+        EXPECT_EQ(file.substr(0, c.starts.size()), c.starts);
+    }
+    const ProcessResult failed = Run({"-q", "-w", Path("no-such-folder/book.ogg").string(), "Kot."});
+    EXPECT_EQ(failed.status, 3);
+    EXPECT_EQ(failed.err.rfind("mowa: cannot speak: cannot write sound file \"" + Path("no-such-folder/book.ogg").string() + "\": ", 0), 0u)
+        << failed.err;
+}
+
 // A failure names what the user gave: the device of -d is to be mended with -d, not with the
 // player's settings.
 TEST_F(CommandLineSpeech, ADeviceThatCannotOpenNamesTheOptionThatNamedIt) {
