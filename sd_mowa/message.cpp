@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "front/ssml.h"
 #include "front/text_input.h"
 #include "front/text_pieces.h"
 #include "output/phone_lines.h"
 #include "platform/cstring.h"
 #include "prosody/natural_data.h"
-#include "sd_mowa/ssml.h"
 #include "text/sentence.h"
 
 namespace {
@@ -40,7 +40,7 @@ std::vector<Step> StepsOf(MessageKind kind, const std::string& data, const Speec
                 } else if (settings.spelling) {
                     AddText(steps, Spelled(part.text, settings.capitals));
                 } else {
-                    AddText(steps, {{WithPunctuationNamed(part.text, settings), false}});
+                    AddText(steps, {{WithPunctuationNamed(part.text, settings.MarksNamed()), false}});
                 }
             }
             break;

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "front/spoken_forms.h"
 #include "mbrplay/warm_engine.h"
 #include "sd_mowa/settings.h"
-#include "sd_mowa/spoken_forms.h"
 #include "text/sentence.h"
 
 // One message as the module speaks it: what is said, step by step, and how far its audio has

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "front/ssml.h"
 #include "mbrplay/voice_search.h"
 #include "mbrplay/warm_engine.h"
 #include "platform/ending_signals.h"
@@ -13,7 +14,6 @@
 #include "sd_mowa/module_config.h"
 #include "sd_mowa/protocol.h"
 #include "sd_mowa/settings.h"
-#include "sd_mowa/ssml.h"
 
 // The output module: Speech Dispatcher's commands on standard input, replies and events on
 // standard output, its log on standard error; one engine kept running for every message.

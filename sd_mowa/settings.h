@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "front/spoken_forms.h"
+
 // The speech settings the server sends with SET, one "name=value" line each.
 
-enum class Punctuation { kNone, kSome, kMost, kAll };
-enum class CapitalLetters { kNone, kSpell, kIcon };
 
 struct SpeechSettings {
     // -100 to 100, as the server sends them; volume 100 is the voice as it is.
@@ -31,6 +31,8 @@ struct SpeechSettings {
     double TimeRatio() const;
     double FrequencyRatio() const;
     double VolumeRatio() const;
+    // The punctuation level and the server's lists of marks, as the spoken forms take them.
+    PunctuationChoice MarksNamed() const { return {punctuation, punctuationSome, punctuationMost}; }
 };
 
 // Takes one line of SET into `settings`. False, with `settings` as it was, for a line that is

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "sd_mowa/spoken_forms.h"
+#include "front/spoken_forms.h"
 
 // What a character, a key, a spelled word and named punctuation are read as.
 namespace {
@@ -98,17 +98,11 @@ TEST(SpokenForms, EachPunctuationModeNamesItsMarks) {
         {Punctuation::kAll, "Wstęp ........ 5", "Wstęp  kropka 8 razy. 5"},
         {Punctuation::kSome, "@@@@@@", " małpa 6 razy "},
     };
-    for (const Case& c : cases) {
-        SpeechSettings settings;
-        settings.punctuation = c.mode;
-        EXPECT_EQ(WithPunctuationNamed(c.text, settings), c.named) << c.text;
-    }
-    SpeechSettings server;
-    server.punctuation = Punctuation::kSome;
-    server.punctuationSome = ",";
+    for (const Case& c : cases) EXPECT_EQ(WithPunctuationNamed(c.text, {c.mode, {}, {}}), c.named) << c.text;
+    PunctuationChoice server{Punctuation::kSome, ",", {}};
     EXPECT_EQ(WithPunctuationNamed("Kot, pies @ dom.", server), "Kot przecinek, pies @ dom.");
-    server.punctuation = Punctuation::kMost;
-    server.punctuationMost = "@";
+    server.level = Punctuation::kMost;
+    server.most = "@";
     EXPECT_EQ(WithPunctuationNamed("Kot, pies @ dom.", server), "Kot przecinek, pies  małpa  dom.");
 }
 

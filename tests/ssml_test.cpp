@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "sd_mowa/ssml.h"
+#include "front/ssml.h"
 
 // The server's markup: what is read, where the marks and pauses stand, and that nothing of a
 // tag is ever taken for words.

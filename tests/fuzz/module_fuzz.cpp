@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
+#include "front/spoken_forms.h"
+#include "front/ssml.h"
 #include "sd_mowa/message.h"
 #include "sd_mowa/protocol.h"
 #include "sd_mowa/settings.h"
-#include "sd_mowa/spoken_forms.h"
-#include "sd_mowa/ssml.h"
 
 namespace {
 

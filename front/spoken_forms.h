@@ -1,14 +1,25 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "sd_mowa/settings.h"
-
 // What the front end reads for a character, a key, a spelled word and the punctuation of
 // running text: Polish words, from the tables of names (reading/names.h, key_names.txt,
 // punctuation_levels.txt).
+
+// Which marks running text names: none, some (the symbols), most (brackets, quotes, dashes, :
+// and ;), or all that have a name; `some` and `most`, when given, are the marks of those levels.
+enum class Punctuation { kNone, kSome, kMost, kAll };
+struct PunctuationChoice {
+    Punctuation level = Punctuation::kNone;
+    std::optional<std::string> some;
+    std::optional<std::string> most;
+};
+
+// How a capital letter is told in characters and spelling: not at all, with "duże", or higher.
+enum class CapitalLetters { kNone, kSpell, kIcon };
 
 // Text for the front end (UTF-8), and whether it is said higher, as a capital letter is when
 // capital letters are told by pitch.
@@ -39,4 +50,4 @@ std::vector<SpokenText> Spelled(std::string_view text, CapitalLetters capitals);
 // Running text with the marks the punctuation mode speaks said by their names, before the
 // mark where it shapes the speech (". , ? ! : ; ( )": the pause and the melody stay), in its
 // place elsewhere.
-std::string WithPunctuationNamed(std::string_view text, const SpeechSettings& settings);
+std::string WithPunctuationNamed(std::string_view text, const PunctuationChoice& punctuation);

@@ -1,4 +1,4 @@
-#include "sd_mowa/spoken_forms.h"
+#include "front/spoken_forms.h"
 
 #include <unicase.h>
 #include <unictype.h>
@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "front/tables.h"
 #include "platform/codepage.h"
 #include "platform/table_rows.h"
 #include "reading/names.h"
-#include "sd_mowa/tables.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ using Names = std::unordered_map<std::string_view, std::string_view>;
 const Names& KeyNames() {
     static const Names names = [] {
         Names table;
-        for (const TableRow& row : TableRows("key_names", sd_mowa::tables::kKeyNames, 2, 2)) {
+        for (const TableRow& row : TableRows("key_names", front::tables::kKeyNames, 2, 2)) {
             table.emplace(row.fields[0], row.fields[1]);
         }
         return table;
@@ -60,7 +60,7 @@ const std::unordered_map<char32_t, Punctuation>& PunctuationLevels() {
     static const std::unordered_map<char32_t, Punctuation> levels = [] {
         std::unordered_map<char32_t, Punctuation> table;
         const char kTable[] = "punctuation_levels";
-        for (const TableRow& row : TableRows(kTable, sd_mowa::tables::kPunctuationLevels, 2, 2)) {
+        for (const TableRow& row : TableRows(kTable, front::tables::kPunctuationLevels, 2, 2)) {
             const std::string_view level = row.fields[1];
             if (level != "some" && level != "most" && level != "all") {
                 throw std::logic_error("table \"punctuation_levels\", line " + std::to_string(row.line) + ": \"" +
@@ -89,7 +89,7 @@ void Add(std::vector<SpokenText>& spoken, std::string_view text, bool raised = f
 const Names& CharacterKinds() {
     static const Names kinds = [] {
         Names rows;
-        for (const TableRow& row : TableRows("character_kinds", sd_mowa::tables::kCharacterKinds, 2, 2)) {
+        for (const TableRow& row : TableRows("character_kinds", front::tables::kCharacterKinds, 2, 2)) {
             rows.emplace(row.fields[0], row.fields[1]);
         }
         return rows;
@@ -161,15 +161,15 @@ void AddKeyPart(std::vector<SpokenText>& spoken, std::string_view part, CapitalL
 }
 
 // Whether the mode says `mark` by its name.
-bool Spoken(char32_t mark, const SpeechSettings& settings) {
+bool Spoken(char32_t mark, const PunctuationChoice& settings) {
     const auto listed = [mark](const std::optional<std::string>& marks) {
         return marks && Characters(*marks).find(mark) != std::u32string::npos;
     };
     const auto level = PunctuationLevels().find(mark);
     const Punctuation tabled = level == PunctuationLevels().end() ? Punctuation::kAll : level->second;
-    const bool some = settings.punctuationSome ? listed(settings.punctuationSome) : tabled == Punctuation::kSome;
-    const bool most = settings.punctuationMost ? listed(settings.punctuationMost) : tabled == Punctuation::kMost;
-    switch (settings.punctuation) {
+    const bool some = settings.some ? listed(settings.some) : tabled == Punctuation::kSome;
+    const bool most = settings.most ? listed(settings.most) : tabled == Punctuation::kMost;
+    switch (settings.level) {
         case Punctuation::kNone:
             return false;
         case Punctuation::kSome:
@@ -216,8 +216,8 @@ std::vector<SpokenText> Spelled(std::string_view text, CapitalLetters capitals) 
     return spoken;
 }
 
-std::string WithPunctuationNamed(std::string_view text, const SpeechSettings& settings) {
-    if (settings.punctuation == Punctuation::kNone) return std::string(text);
+std::string WithPunctuationNamed(std::string_view text, const PunctuationChoice& settings) {
+    if (settings.level == Punctuation::kNone) return std::string(text);
     std::string named;
     named.reserve(text.size());
     const std::u32string characters = Characters(text);

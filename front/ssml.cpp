@@ -1,4 +1,4 @@
-#include "sd_mowa/ssml.h"
+#include "front/ssml.h"
 
 #include <algorithm>
 #include <charconv>
