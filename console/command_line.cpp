@@ -33,6 +33,9 @@ constexpr const char* kHelp =
     "      --pho=FILE        also write the phonemes to FILE; - is standard output\n"
     "      --list            print the listing of each sentence on standard output\n"
     "      --digits          read numbers digit by digit, as the dialogue does\n"
+    "      --punct[=CHARS]   say the punctuation marks by name: all, or those of CHARS\n"
+    "      --spell           spell the text letter by letter\n"
+    "      --capitals        with --spell, say \"duże\" before a capital letter\n"
     "      --plain-prosody   the dialogue's prosody: one pitch, one vowel length\n"
     "      --force           speak a file even when it is not text (NUL or control bytes)\n"
     "      --encoding=NAME   the text's encoding (iconv -l); by default UTF-8, or the\n"
@@ -61,7 +64,7 @@ constexpr char kVersion[] =
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Long options without a short form.
-enum : int { kRate = 256, kPitch, kVolume, kPho, kList, kDigits, kPlainProsody, kForce, kEncoding, kIpa };
+enum : int { kRate = 256, kPitch, kVolume, kPho, kList, kDigits, kPlainProsody, kForce, kEncoding, kIpa, kPunct, kSpell, kCapitals };
 
 constexpr option kLongOptions[] = {
     {"file", required_argument, nullptr, 'f'},
@@ -73,6 +76,9 @@ constexpr option kLongOptions[] = {
     {"pho", required_argument, nullptr, kPho},
     {"list", no_argument, nullptr, kList},
     {"digits", no_argument, nullptr, kDigits},
+    {"punct", optional_argument, nullptr, kPunct},
+    {"spell", no_argument, nullptr, kSpell},
+    {"capitals", no_argument, nullptr, kCapitals},
     {"plain-prosody", no_argument, nullptr, kPlainProsody},
     {"force", no_argument, nullptr, kForce},
     {"encoding", required_argument, nullptr, kEncoding},
@@ -180,6 +186,16 @@ Request Parse(int argc, char** argv, TextModeOptions& options) {
             case kDigits:
                 options.numbers = reading::Numbers::kDigitByDigit;
                 break;
+            case kPunct:
+                options.form.punctuation = optarg ? PunctuationChoice{Punctuation::kSome, std::string(optarg), {}}
+                                                  : PunctuationChoice{Punctuation::kAll, {}, {}};
+                break;
+            case kSpell:
+                options.form.spell = true;
+                break;
+            case kCapitals:
+                options.form.capitals = CapitalLetters::kSpell;
+                break;
             case kPlainProsody:
                 options.prosody = ProsodyModel::kSpecified;
                 break;
@@ -222,6 +238,9 @@ Request Parse(int argc, char** argv, TextModeOptions& options) {
     if (file && optind < argc) throw UsageError("give either TEXT or -f FILE, not both");
     if (!file && optind == argc) throw UsageError("nothing to speak: give TEXT or -f FILE");
     if (wav && device) throw UsageError("give either -w or -d, not both");
+    if (options.form.capitals != CapitalLetters::kNone && !options.form.spell) {
+        throw UsageError("--capitals tells capital letters in spelling: give --spell too");
+    }
     if (options.transcription && (wav || device || !options.phonemeFile.empty() || options.list)) {
         throw UsageError("-x and --ipa print the pronunciation and speak nothing: leave out -w, -d, --pho and --list");
     }

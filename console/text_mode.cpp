@@ -199,7 +199,9 @@ bool WantsProgress(const TextModeOptions& options) {
 std::optional<std::size_t> CountPieces(TextInput& input, const TextModeOptions& options) {
     if (!input.CanRewind()) return std::nullopt;
     std::size_t count = 0;
-    for (TextPieces pieces(input, options.numbers, options.encoding); pieces.Next();) ++count;
+    TextPieces pieces(input, options.numbers, options.encoding);
+    pieces.SayAs(options.form);
+    while (pieces.Next()) ++count;
     input.Rewind();
     return std::max<std::size_t>(count, 1);  // an empty text is one moment of silence
 }
@@ -283,6 +285,7 @@ void RefuseSameFiles(const TextInput& input, const TextModeOptions& options) {
 int Transcribe(TextInput& input, const TextModeOptions& options) {
     const ConsoleSilenced silenced;
     TextPieces pieces(input, options.numbers, options.encoding);
+    pieces.SayAs(options.form);
     for (;;) {
         const std::optional<std::string> piece = pieces.Next();
         if (pieces.Waiting()) {
@@ -325,6 +328,7 @@ int Speak(const TextModeOptions& options) {
     const double timeRatio = std::exchange(speech.timeRatio, 1.0);
     const double frequencyRatio = std::exchange(speech.frequencyRatio, 1.0);
     TextPieces pieces(input, options.numbers, options.encoding);
+    pieces.SayAs(options.form);
     SpokenText text(pieces, options, prosody, timeRatio, frequencyRatio, phonemeFile ? &*phonemeFile : nullptr,
                     progress ? &*progress : nullptr);
     try {

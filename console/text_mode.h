@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "front/text_pieces.h"
 #include "mbrplay/phoneme_stream.h"
 #include "reading/reading.h"
 #include "text/sentence.h"
@@ -19,6 +20,8 @@ struct TextModeOptions {
     ProsodyModel prosody = ProsodyModel::kNatural;            // --plain-prosody: the dialogue's
     bool force = false;  // --force: speak a file even when it is not text
     std::string encoding;  // --encoding: the text's, as iconv names it
+    // --punct, --spell, --capitals: how each sentence is said, as the speech service's settings.
+    TextPieces::SpokenForm form;
     // -x, --ipa: print the pronunciation of each sentence on standard output, without speaking.
     std::optional<CSentence::Notation> transcription;
 };

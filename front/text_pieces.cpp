@@ -22,7 +22,7 @@ std::optional<std::string> TextPieces::Next() {
         if (sentenceAt_ < sentences_.size()) {
             const MendedText sentence = MendTypedText(sentences_[sentenceAt_++]);
             notUtf8_ = notUtf8_ || sentence.notUtf8;
-            const std::string spoken = MendedTextToCp852(reading::ReadAloud(sentence.utf8, numbers_));
+            const std::string spoken = MendedTextToCp852(reading::ReadAloud(Said(sentence.utf8), numbers_));
             const bool endsParagraph = splitter_.EndsParagraph(++sentencesTaken_);
             for (std::string& piece : CutAtSpaces(spoken, kMaxLineBytes)) pieces_.push_back({std::move(piece), false});
             if (endsParagraph && !pieces_.empty()) pieces_.back().endsParagraph = true;
@@ -77,4 +77,13 @@ void TextPieces::FindEncoding(std::string_view bytes) {
         decoder_.emplace(*page);
         found_ = *page;
     }
+}
+
+std::string TextPieces::Said(const std::string& utf8) const {
+    if (form_.spell) {
+        std::string spelled;
+        for (const SpokenText& part : Spelled(utf8, form_.capitals)) spelled += (spelled.empty() ? "" : " ") + part.text;
+        return spelled;
+    }
+    return WithPunctuationNamed(utf8, form_.punctuation);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "front/text_encoding.h"
+#include "front/spoken_forms.h"
 #include "front/text_input.h"
 #include "reading/reading.h"
 #include "front/sentence_split.h"
@@ -22,6 +23,15 @@ public:
     // UnknownEncodingError.
     explicit TextPieces(TextInput& input, reading::Numbers numbers = reading::Numbers::kAsWords,
                         const std::string& encoding = {});
+
+    // How each sentence is said before it is read aloud: its marks named, or spelled letter by
+    // letter (a capital told as `capitals` asks), as the speech service's settings do.
+    struct SpokenForm {
+        PunctuationChoice punctuation;
+        bool spell = false;
+        CapitalLetters capitals = CapitalLetters::kNone;
+    };
+    void SayAs(const SpokenForm& form) { form_ = form; }
 
     // The next piece (code page 852, at most kMaxLineBytes), or nothing at the end of the text.
     // Never waits for text that is still coming, and reads a stream at most once: then it gives
@@ -40,9 +50,11 @@ public:
 private:
     void ReadMore();
     void FindEncoding(std::string_view bytes);
+    std::string Said(const std::string& utf8) const;
 
     TextInput& input_;
     reading::Numbers numbers_;
+    SpokenForm form_;
     std::optional<ToUtf8> decoder_;  // of the encoding named or found
     bool encodingKnown_ = false;     // named, or found from the first bytes that are not UTF-8
     std::string found_;

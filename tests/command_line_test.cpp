@@ -465,6 +465,28 @@ TEST_F(CommandLineSpeech, PhonemesAndIpaPrintThePronunciationOfEachSentence) {
     EXPECT_FALSE(fs::exists(Path("x.wav")));
 }
 
+// --punct, --spell and --capitals say the text as the speech service's settings do.
+TEST_F(CommandLineSpeech, PunctuationAndSpellingAreSaidAsTheSpeechServiceSaysThem) {
+    const struct {
+        std::vector<std::string> options;
+        const char* text;
+        const char* sameAs;
+    } cases[] = {
+        {{"--punct"}, "Kot, pies; dom.", "Kot przecinek, pies średnik; dom kropka."},
+        {{"--punct=@%"}, "Kot, 5% @ dom.", "Kot, 5 procent małpa dom."},
+        {{"--spell"}, "Ala ma", "a el a, em a"},
+        {{"--spell", "--capitals"}, "Ala", "duże a el a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), {"-x", c.text});
+        EXPECT_EQ(Run(args).out, Run({"-x", c.sameAs}).out);
+    }
+    const ProcessResult alone = Run({"--capitals", "Ala."});
+    EXPECT_EQ(alone.status, 64);
+}
+
 // -w by the file's extension: FLAC, Ogg Vorbis, Opus and MP3 through libsndfile, WAV otherwise.
 TEST_F(CommandLineSpeech, TheWavOptionWritesTheFormatItsExtensionNames) {
     const struct {
