@@ -33,6 +33,8 @@ constexpr const char* kHelp =
     "      --pho=FILE        also write the phonemes to FILE; - is standard output\n"
     "      --list            print the listing of each sentence on standard output\n"
     "      --digits          read numbers digit by digit, as the dialogue does\n"
+    "  -m, --ssml            the text is SSML (speak, p, s, break, mark; other tags say\n"
+    "                        nothing, their text is read)\n"
     "      --punct[=CHARS]   say the punctuation marks by name: all, or those of CHARS\n"
     "      --spell           spell the text letter by letter\n"
     "      --capitals        with --spell, say \"duże\" before a capital letter\n"
@@ -76,6 +78,7 @@ constexpr option kLongOptions[] = {
     {"pho", required_argument, nullptr, kPho},
     {"list", no_argument, nullptr, kList},
     {"digits", no_argument, nullptr, kDigits},
+    {"ssml", no_argument, nullptr, 'm'},
     {"punct", optional_argument, nullptr, kPunct},
     {"spell", no_argument, nullptr, kSpell},
     {"capitals", no_argument, nullptr, kCapitals},
@@ -90,7 +93,7 @@ constexpr option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 // The leading "+" would stop at the first operand; without it, options may follow the text.
-constexpr const char* kShortOptions = ":f:w:d:xqhV";
+constexpr const char* kShortOptions = ":f:w:d:mxqhV";
 
 class UsageError {
 public:
@@ -201,6 +204,9 @@ Request Parse(int argc, char** argv, TextModeOptions& options) {
                 break;
             case kForce:
                 options.force = true;
+                break;
+            case 'm':
+                options.ssml = true;
                 break;
             case 'x':
                 options.transcription = CSentence::Notation::kVoiceSymbols;

@@ -19,6 +19,7 @@
 
 #include "console/exit_status.h"
 #include "console/voice.h"
+#include "front/ssml_pieces.h"
 #include "front/text_input.h"
 #include "front/text_pieces.h"
 #include "mbrplay/mbrplay.h"
@@ -145,22 +146,35 @@ public:
         // Once the listing cannot go out, the rest of the text is not spoken; the program's end
         // reports the error.
         if (options_.list && !Console()) return std::string();
-        std::optional<std::string> piece = pieces_.Next();
-        if (pieces_.Waiting()) return std::nullopt;
+        std::optional<SsmlPieces::Piece> piece;
+        if (ssml_) {
+            piece = ssml_->Next();
+        } else if (std::optional<std::string> text = pieces_.Next()) {
+            piece = SsmlPieces::Piece{std::move(*text), 0, pieces_.EndsParagraph()};
+        }
+        if (!ssml_ && pieces_.Waiting()) return std::nullopt;
         WarnOfEncoding();
         // A text without a sentence is spoken as the dialogue speaks an empty line: a moment of
         // silence, so that a WAV is still made.
         if (!piece && done_ == 0) piece.emplace();
         if (!piece) return std::string();
-        ProsodyChoice prosody = prosody_;
-        prosody.endsParagraph = pieces_.EndsParagraph();
-        const CSentence sentence{CString(*piece), prosody};
-        if (options_.list) sentence.PrintPhones();
-        std::string text = ScaledPhonemeText(sentence.PhonemeText(), timeRatio_, frequencyRatio_);
+        std::string text;
+        if (piece->pauseMs > 0) {
+            text = "_ " + std::to_string(piece->pauseMs) + "\n";
+        } else {
+            ProsodyChoice prosody = prosody_;
+            prosody.endsParagraph = piece->endsParagraph;
+            const CSentence sentence{CString(piece->text), prosody};
+            if (options_.list) sentence.PrintPhones();
+            text = sentence.PhonemeText();
+        }
+        text = ScaledPhonemeText(text, timeRatio_, frequencyRatio_);
         if (phonemeFile_) phonemeFile_->Write(text);
         ++done_;
         return text;
     }
+    // --ssml: the pieces come from the document, read whole already.
+    void FromSsml(SsmlPieces& ssml) { ssml_ = &ssml; }
     int WaitFd() const override { return pieces_.WaitFd(); }
 
 private:
@@ -180,6 +194,7 @@ private:
     }
 
     TextPieces& pieces_;
+    SsmlPieces* ssml_ = nullptr;
     const TextModeOptions& options_;
     ProsodyChoice prosody_;
     double timeRatio_;
@@ -280,6 +295,24 @@ void RefuseSameFiles(const TextInput& input, const TextModeOptions& options) {
     }
 }
 
+// The whole of a text, for a reader that needs all of it (an SSML document); a longer one than
+// the speech service takes is refused.
+std::string WholeText(TextInput& input, const EndingSignals& signals) {
+    constexpr std::size_t kLongestDocument = 16 << 20;
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        if (input.WouldWait()) signals.Await(input.WaitFd(), POLLIN);
+        const std::size_t got = input.Read(buffer, sizeof buffer);
+        if (got == 0) return text;
+        text.append(buffer, got);
+        if (text.size() > kLongestDocument) {
+            const std::string name = input.Name() == "-" ? "standard input" : QuotedName(input.Name());
+            throw TextReadError(name + ": an SSML document longer than 16 MB is not read; split it");
+        }
+    }
+}
+
 // -x and --ipa: each sentence's pronunciation on a line of its own, as the text comes, with no
 // voice or engine needed.
 int Transcribe(TextInput& input, const TextModeOptions& options) {
@@ -313,7 +346,7 @@ int Speak(const TextModeOptions& options) {
     std::optional<PhonemeFileOut> phonemeFile;
     if (!options.phonemeFile.empty()) phonemeFile.emplace(options.phonemeFile, signals);
     std::optional<Progress> progress;
-    if (WantsProgress(options)) progress.emplace(CountPieces(input, options));
+    if (WantsProgress(options)) progress.emplace(options.ssml ? std::nullopt : CountPieces(input, options));
 
     std::optional<ConsoleSilenced> silenced;
     if (!options.list) silenced.emplace();
@@ -331,6 +364,11 @@ int Speak(const TextModeOptions& options) {
     pieces.SayAs(options.form);
     SpokenText text(pieces, options, prosody, timeRatio, frequencyRatio, phonemeFile ? &*phonemeFile : nullptr,
                     progress ? &*progress : nullptr);
+    std::optional<SsmlPieces> ssml;
+    if (options.ssml) {
+        ssml.emplace(WholeText(input, signals), options.numbers, options.form);
+        text.FromSsml(*ssml);
+    }
     try {
         mbrplay::SpeakStream(text, speech);
     } catch (const TextReadError&) {

@@ -20,6 +20,7 @@ struct TextModeOptions {
     ProsodyModel prosody = ProsodyModel::kNatural;            // --plain-prosody: the dialogue's
     bool force = false;  // --force: speak a file even when it is not text
     std::string encoding;  // --encoding: the text's, as iconv names it
+    bool ssml = false;  // -m, --ssml: the text is an SSML document
     // --punct, --spell, --capitals: how each sentence is said, as the speech service's settings.
     TextPieces::SpokenForm form;
     // -x, --ipa: print the pronunciation of each sentence on standard output, without speaking.

@@ -465,6 +465,20 @@ TEST_F(CommandLineSpeech, PhonemesAndIpaPrintThePronunciationOfEachSentence) {
     EXPECT_FALSE(fs::exists(Path("x.wav")));
 }
 
+// -m reads SSML as the speech service does: a break is its pause, other tags say nothing.
+TEST_F(CommandLineSpeech, SsmlIsReadAsTheSpeechServiceReadsIt) {
+    const auto pho = [this](std::vector<std::string> args) {
+        args.insert(args.begin(), {"-w", Path("m.wav").string(), "--pho", "-"});
+        const ProcessResult run = Run(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.out;
+    };
+    EXPECT_EQ(pho({"-m", "<speak>Kot pije.<break time=\"300ms\"/>Pies je.</speak>"}),
+              pho({"Kot pije."}) + "_ 300\n" + pho({"Pies je."}));
+    EXPECT_EQ(pho({"--ssml", "<speak><p><s>Kot <emphasis>pije</emphasis> &amp; je.</s></p><mark name=\"a\"/></speak>"}),
+              pho({"Kot pije & je."}));
+}
+
 // --punct, --spell and --capitals say the text as the speech service's settings do.
 TEST_F(CommandLineSpeech, PunctuationAndSpellingAreSaidAsTheSpeechServiceSaysThem) {
     const struct {

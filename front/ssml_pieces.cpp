@@ -1,0 +1,32 @@
+#include "front/ssml_pieces.h"
+
+#include <utility>
+
+struct SsmlPieces::Part {
+    Part(std::string text, reading::Numbers numbers, const TextPieces::SpokenForm& form)
+        : input(TextInput::FromWords(std::move(text))), pieces(input, numbers) {
+        pieces.SayAs(form);
+    }
+    TextInput input;
+    TextPieces pieces;
+};
+
+SsmlPieces::SsmlPieces(const std::string& document, reading::Numbers numbers, const TextPieces::SpokenForm& form)
+    : parts_(ParseSsml(document)), numbers_(numbers), form_(form) {}
+
+SsmlPieces::~SsmlPieces() = default;
+
+std::optional<SsmlPieces::Piece> SsmlPieces::Next() {
+    for (;;) {
+        if (reading_) {
+            if (std::optional<std::string> text = reading_->pieces.Next()) {
+                return Piece{std::move(*text), 0, reading_->pieces.EndsParagraph()};
+            }
+            reading_.reset();
+        }
+        if (at_ == parts_.size()) return std::nullopt;
+        SsmlPart& part = parts_[at_++];
+        if (part.kind == SsmlPart::Kind::kBreak) return Piece{{}, static_cast<int>(part.pause.count()), false};
+        if (part.kind == SsmlPart::Kind::kText) reading_ = std::make_unique<Part>(std::move(part.text), numbers_, form_);
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "front/ssml.h"
+#include "front/text_input.h"
+#include "front/text_pieces.h"
+
+// An SSML document as the text mode speaks it: the pieces of its text, each part read as a
+// whole text is, and the pauses of its breaks; marks and other tags say nothing. The same
+// reader as the speech service's (front/ssml.h).
+class SsmlPieces {
+public:
+    struct Piece {
+        std::string text;      // code page 852, as TextPieces gives it; empty for a pause
+        int pauseMs = 0;       // a break's silence
+        bool endsParagraph = false;
+    };
+
+    SsmlPieces(const std::string& document, reading::Numbers numbers, const TextPieces::SpokenForm& form);
+    ~SsmlPieces();
+
+    // The next piece or pause, or nothing at the end.
+    std::optional<Piece> Next();
+
+private:
+    struct Part;
+
+    std::vector<SsmlPart> parts_;
+    std::size_t at_ = 0;
+    reading::Numbers numbers_;
+    TextPieces::SpokenForm form_;
+    std::unique_ptr<Part> reading_;  // the text part being read
+};
