@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/codepage.h"
+#include "platform/utf8.h"
 #include "reading/reading.h"
 #include "reading/tokens.h"
 
@@ -32,8 +33,8 @@ std::optional<bool> IsCapitalAt(std::string_view text) {
     if (text.size() < announced && std::all_of(text.begin() + 1, text.end(), IsUtf8Continuation)) return std::nullopt;
     ucs4_t character = 0;
     if (u8_mbtoucr(&character, reinterpret_cast<const uint8_t*>(text.data()), text.size()) < 0) {
-        const std::string cp852 = Cp852ToUtf8(text.substr(0, 1));
-        u8_mbtouc(&character, reinterpret_cast<const uint8_t*>(cp852.data()), cp852.size());
+        std::size_t length = 0;
+        character = Utf8CharacterAt(Cp852ToUtf8(text.substr(0, 1)), 0, length);
     }
     return reading::IsCapital(character);
 }

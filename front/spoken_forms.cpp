@@ -11,6 +11,7 @@
 #include "front/tables.h"
 #include "platform/codepage.h"
 #include "platform/table_rows.h"
+#include "platform/utf8.h"
 #include "reading/names.h"
 
 namespace {
@@ -23,19 +24,6 @@ constexpr std::size_t kCountedRun = 4;
 constexpr std::string_view kTimes = "razy";
 // The marks that shape the speech, kept after their names so that the pause and the melody stay.
 constexpr std::u32string_view kShapingMarks = U".,?!:;()";
-
-// The characters of `text`; a byte that is not UTF-8 is left out.
-std::u32string Characters(std::string_view text) {
-    std::u32string characters;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    for (std::size_t at = 0; at < text.size();) {
-        ucs4_t character = 0;
-        const int length = u8_mbtoucr(&character, bytes + at, text.size() - at);
-        if (length > 0) characters += character;
-        at += static_cast<std::size_t>(length > 0 ? length : 1);
-    }
-    return characters;
-}
 
 using Names = std::unordered_map<std::string_view, std::string_view>;
 
@@ -149,7 +137,7 @@ void AddKeyPart(std::vector<SpokenText>& spoken, std::string_view part, CapitalL
         part.remove_prefix(kKeypadPrefix.size());
         keypad = true;
     }
-    const std::u32string characters = Characters(ComposeUtf8(part));
+    const std::u32string characters = Utf8Characters(ComposeUtf8(part)).All();
     if (const std::optional<std::string_view> name = KeyName(part)) {
         Add(spoken, *name);
     } else if (characters.size() == 1) {
@@ -163,7 +151,7 @@ void AddKeyPart(std::vector<SpokenText>& spoken, std::string_view part, CapitalL
 // Whether the mode says `mark` by its name.
 bool Spoken(char32_t mark, const PunctuationChoice& settings) {
     const auto listed = [mark](const std::optional<std::string>& marks) {
-        return marks && Characters(*marks).find(mark) != std::u32string::npos;
+        return marks && Utf8Characters(*marks).All().find(mark) != std::u32string::npos;
     };
     const auto level = PunctuationLevels().find(mark);
     const Punctuation tabled = level == PunctuationLevels().end() ? Punctuation::kAll : level->second;
@@ -203,7 +191,7 @@ std::vector<SpokenText> KeySpoken(std::string_view key, CapitalLetters capitals)
 std::vector<SpokenText> Spelled(std::string_view text, CapitalLetters capitals) {
     std::vector<SpokenText> spoken;
     bool wordEnded = false;
-    for (const char32_t character : Characters(ComposeUtf8(text))) {
+    for (const char32_t character : Utf8Characters(ComposeUtf8(text))) {
         if (uc_is_space(character) || uc_is_cntrl(character)) {
             wordEnded = !spoken.empty();
             continue;
@@ -220,7 +208,7 @@ std::string WithPunctuationNamed(std::string_view text, const PunctuationChoice&
     if (settings.level == Punctuation::kNone) return std::string(text);
     std::string named;
     named.reserve(text.size());
-    const std::u32string characters = Characters(text);
+    const std::u32string characters = Utf8Characters(text).All();
     for (std::size_t at = 0; at < characters.size();) {
         const char32_t character = characters[at];
         std::size_t run = 1;

@@ -100,7 +100,7 @@ void Reader::ReadAddress(std::string_view address) {
             Say(NumberOrDigits(std::string_view(text).substr(at, end - at)));
         } else {
             std::size_t length = 0;
-            const char32_t mark = CharacterAt(text, at, length);
+            const char32_t mark = Utf8CharacterAt(text, at, length);
             end = at + length;
             if (const std::optional<std::string_view> name = SymbolName(mark)) Say(*name);
         }

@@ -174,22 +174,12 @@ const Lexicon& TheLexicon() {
 std::string Lowered(std::string_view utf8) {
     std::string lowered;
     lowered.reserve(utf8.size());
-    const auto* units = reinterpret_cast<const uint8_t*>(utf8.data());
-    for (std::size_t at = 0; at < utf8.size();) {
-        const char byte = utf8[at];
-        if (static_cast<unsigned char>(byte) < 0x80) {
-            lowered += byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte + ('a' - 'A')) : byte;
-            ++at;
-            continue;
+    for (const char32_t character : Utf8Characters(utf8)) {
+        if (character < 0x80) {
+            lowered += static_cast<char>(character >= U'A' && character <= U'Z' ? character + (U'a' - U'A') : character);
+        } else {
+            lowered += UnicodeToUtf8(uc_tolower(character));
         }
-        ucs4_t character = 0;
-        const int length = u8_mbtoucr(&character, units + at, utf8.size() - at);
-        if (length <= 0) {  // not well-formed: the byte stays
-            lowered += utf8[at++];
-            continue;
-        }
-        at += static_cast<std::size_t>(length);
-        lowered += UnicodeToUtf8(uc_tolower(character));
     }
     return lowered;
 }

@@ -120,7 +120,7 @@ Reader::Numeral Reader::NumeralAt(std::size_t at) const {
     while (groupable) {
         const std::size_t separator = numeral.end;
         const bool dot = IsMark(separator, U'.');
-        const bool space = Is(separator, TokenKind::kSpace) && Characters(Text(separator)).Count() == 1;
+        const bool space = Is(separator, TokenKind::kSpace) && Utf8Characters(Text(separator)).Count() == 1;
         if ((!dot && !space) || (byDot && *byDot != dot)) break;
         if (!Is(separator + 1, TokenKind::kNumber) || Text(separator + 1).size() != 3) break;
         byDot = dot;

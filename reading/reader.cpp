@@ -109,7 +109,7 @@ void Reader::Say(std::string_view words) {
 
 void Reader::Spell(std::string_view letters) {
     std::string names;
-    for (const char32_t letter : Characters(letters)) {
+    for (const char32_t letter : Utf8Characters(letters)) {
         if (const std::optional<std::string_view> name = LetterName(letter)) AppendWord(names, *name);
     }
     Say(names);

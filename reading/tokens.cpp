@@ -19,13 +19,6 @@ TokenKind KindOf(char32_t character) {
 
 }  // namespace
 
-char32_t CharacterAt(std::string_view utf8, std::size_t at, std::size_t& length) {
-    ucs4_t character = 0;
-    length = static_cast<std::size_t>(
-        u8_mbtouc(&character, reinterpret_cast<const uint8_t*>(utf8.data() + at), utf8.size() - at));
-    return character;
-}
-
 bool IsLetter(char32_t character) { return uc_is_alpha(character); }
 
 bool IsCapital(char32_t character) { return uc_is_upper(character) || uc_is_property_titlecase(character); }
@@ -38,7 +31,7 @@ std::vector<Token> Tokens(std::string_view utf8) {
     std::vector<Token> tokens;
     for (std::size_t at = 0; at < utf8.size();) {
         std::size_t length = 0;
-        const char32_t character = CharacterAt(utf8, at, length);
+        const char32_t character = Utf8CharacterAt(utf8, at, length);
         const TokenKind kind = KindOf(character);
         if (kind != TokenKind::kMark && !tokens.empty() && tokens.back().kind == kind) {
             tokens.back().end = at + length;

@@ -14,21 +14,21 @@ namespace {
 // The text with its first letter in lower case, as a sentence's first word may be written.
 std::string FirstLowered(std::string_view text) {
     std::size_t length = 0;
-    CharacterAt(text, 0, length);
+    Utf8CharacterAt(text, 0, length);
     return Lowered(text.substr(0, length)) + std::string(text.substr(length));
 }
 
 bool IsAllCapitals(std::string_view word) {
-    const Characters letters(word);
+    const Utf8Characters letters(word);
     return std::all_of(letters.begin(), letters.end(), IsCapital) && letters.Count() >= 2;
 }
 
 bool HasVowel(std::string_view word) {
-    const Characters letters(word);
+    const Utf8Characters letters(word);
     return std::any_of(letters.begin(), letters.end(), IsVowel);
 }
 
-std::size_t LetterCount(std::string_view word) { return Characters(word).Count(); }
+std::size_t LetterCount(std::string_view word) { return Utf8Characters(word).Count(); }
 
 bool IsLowerCaseWord(std::string_view word) { return Lowered(word) == word; }
 
@@ -228,7 +228,7 @@ FullStop FullStopAfter(std::string_view written) {
         if (lexicon.abbreviations.count(form) != 0) return FullStop::kGoesOn;  // "dr."
     }
     if (RomanValue(word) != 0) return FullStop::kEndsBeforeCapital;
-    const Characters letters(word);
+    const Utf8Characters letters(word);
     if (letters.Count() == 1 && IsCapital(*letters.begin())) return FullStop::kGoesOn;  // an initial
     return FullStop::kEnds;
 }
