@@ -27,14 +27,15 @@ constexpr std::u32string_view kShapingMarks = U".,?!:;()";
 
 using Names = std::unordered_map<std::string_view, std::string_view>;
 
+// A table of two columns, a name for each of its first.
+Names NamesOf(std::string_view table, std::string_view text) {
+    Names names;
+    for (const TableRow& row : TableRows(table, text, 2, 2)) names.emplace(row.fields[0], row.fields[1]);
+    return names;
+}
+
 const Names& KeyNames() {
-    static const Names names = [] {
-        Names table;
-        for (const TableRow& row : TableRows("key_names", front::tables::kKeyNames, 2, 2)) {
-            table.emplace(row.fields[0], row.fields[1]);
-        }
-        return table;
-    }();
+    static const Names names = NamesOf("key_names", front::tables::kKeyNames);
     return names;
 }
 
@@ -62,7 +63,7 @@ const std::unordered_map<char32_t, Punctuation>& PunctuationLevels() {
     return levels;
 }
 
-bool IsCapital(char32_t character) { return uc_is_upper(character) && uc_tolower(character) != character; }
+bool IsCasedCapital(char32_t character) { return uc_is_upper(character) && uc_tolower(character) != character; }
 
 void Add(std::vector<SpokenText>& spoken, std::string_view text, bool raised = false) {
     if (text.empty()) return;
@@ -75,13 +76,7 @@ void Add(std::vector<SpokenText>& spoken, std::string_view text, bool raised = f
 }
 
 const Names& CharacterKinds() {
-    static const Names kinds = [] {
-        Names rows;
-        for (const TableRow& row : TableRows("character_kinds", front::tables::kCharacterKinds, 2, 2)) {
-            rows.emplace(row.fields[0], row.fields[1]);
-        }
-        return rows;
-    }();
+    static const Names kinds = NamesOf("character_kinds", front::tables::kCharacterKinds);
     return kinds;
 }
 
@@ -124,7 +119,7 @@ bool IsLatin(char32_t character) {
 void AddCharacter(std::vector<SpokenText>& spoken, char32_t character, CapitalLetters capitals) {
     const std::optional<std::string_view> name = reading::CharacterName(character);
     if (!name) return Add(spoken, IsLatin(character) ? UnicodeToUtf8(character) : DescriptionOf(character));
-    const bool capital = IsCapital(character);
+    const bool capital = IsCasedCapital(character);
     if (capital && capitals == CapitalLetters::kSpell) Add(spoken, kCapital);
     Add(spoken, *name, capital && capitals == CapitalLetters::kIcon);
 }

@@ -50,31 +50,22 @@ const std::map<std::string, double, std::less<>>& Parameters() {
 
 using WordSet = std::set<std::string, std::less<>>;
 
-WordSet WordsOf(std::string_view table, std::string_view text) {
-    WordSet words;
-    for (const TableRow& row : TableRows(table, text, 1, 1)) words.emplace(row.fields[0]);
-    return words;
+// The words of a table of one column, parsed the first time the table is asked for.
+const WordSet& WordsOf(std::string_view table, std::string_view text) {
+    static std::map<const char*, WordSet> parsed;
+    auto found = parsed.find(text.data());
+    if (found == parsed.end()) {
+        WordSet words;
+        for (const TableRow& row : TableRows(table, text, 1, 1)) words.emplace(row.fields[0]);
+        found = parsed.emplace(text.data(), std::move(words)).first;
+    }
+    return found->second;
 }
 
-const WordSet& UnstressedWords() {
-    static const WordSet words = WordsOf("unstressed_words", tables::kUnstressedWords);
-    return words;
-}
-
-const WordSet& QuestionWords() {
-    static const WordSet words = WordsOf("question_words", tables::kQuestionWords);
-    return words;
-}
-
-const WordSet& BreathWords() {
-    static const WordSet words = WordsOf("breath_words", tables::kBreathWords);
-    return words;
-}
-
-const WordSet& IkaStems() {
-    static const WordSet words = WordsOf("ika_stems", tables::kIkaStems);
-    return words;
-}
+const WordSet& UnstressedWords() { return WordsOf("unstressed_words", tables::kUnstressedWords); }
+const WordSet& QuestionWords() { return WordsOf("question_words", tables::kQuestionWords); }
+const WordSet& BreathWords() { return WordsOf("breath_words", tables::kBreathWords); }
+const WordSet& IkaStems() { return WordsOf("ika_stems", tables::kIkaStems); }
 
 const std::map<std::string, int, std::less<>>& StressExceptions() {
     static const auto exceptions = [] {
