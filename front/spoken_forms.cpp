@@ -132,7 +132,7 @@ void AddKeyPart(std::vector<SpokenText>& spoken, std::string_view part, CapitalL
         part.remove_prefix(kKeypadPrefix.size());
         keypad = true;
     }
-    const std::u32string characters = Utf8Characters(ComposeUtf8(part)).All();
+    const std::u32string characters = Utf8ToCharacters(ComposeUtf8(part));
     if (const std::optional<std::string_view> name = KeyName(part)) {
         Add(spoken, *name);
     } else if (characters.size() == 1) {
@@ -146,7 +146,7 @@ void AddKeyPart(std::vector<SpokenText>& spoken, std::string_view part, CapitalL
 // Whether the mode says `mark` by its name.
 bool Spoken(char32_t mark, const PunctuationChoice& settings) {
     const auto listed = [mark](const std::optional<std::string>& marks) {
-        return marks && Utf8Characters(*marks).All().find(mark) != std::u32string::npos;
+        return marks && Utf8ToCharacters(*marks).find(mark) != std::u32string::npos;
     };
     const auto level = PunctuationLevels().find(mark);
     const Punctuation tabled = level == PunctuationLevels().end() ? Punctuation::kAll : level->second;
@@ -186,7 +186,8 @@ std::vector<SpokenText> KeySpoken(std::string_view key, CapitalLetters capitals)
 std::vector<SpokenText> Spelled(std::string_view text, CapitalLetters capitals) {
     std::vector<SpokenText> spoken;
     bool wordEnded = false;
-    for (const char32_t character : Utf8Characters(ComposeUtf8(text))) {
+    const std::string composed = ComposeUtf8(text);
+    for (const char32_t character : Utf8Characters(composed)) {
         if (uc_is_space(character) || uc_is_cntrl(character)) {
             wordEnded = !spoken.empty();
             continue;
@@ -203,7 +204,7 @@ std::string WithPunctuationNamed(std::string_view text, const PunctuationChoice&
     if (settings.level == Punctuation::kNone) return std::string(text);
     std::string named;
     named.reserve(text.size());
-    const std::u32string characters = Utf8Characters(text).All();
+    const std::u32string characters = Utf8ToCharacters(text);
     for (std::size_t at = 0; at < characters.size();) {
         const char32_t character = characters[at];
         std::size_t run = 1;

@@ -50,11 +50,18 @@ public:
     };
 
     explicit Utf8Characters(std::string_view utf8) : utf8_(utf8) {}
+    // It views the text: a temporary string would be gone before the walk.
+    explicit Utf8Characters(std::string&&) = delete;
     Iterator begin() const { return Iterator(utf8_, 0); }
     Iterator end() const { return Iterator(utf8_, utf8_.size()); }
     std::size_t Count() const { return static_cast<std::size_t>(std::distance(begin(), end())); }
-    std::u32string All() const { return std::u32string(begin(), end()); }
 
 private:
     std::string_view utf8_;
 };
+
+// All the characters of UTF-8 at once, as the walk reads them.
+inline std::u32string Utf8ToCharacters(std::string_view utf8) {
+    const Utf8Characters characters(utf8);
+    return std::u32string(characters.begin(), characters.end());
+}

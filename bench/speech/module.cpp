@@ -8,6 +8,7 @@
 // usage: mowa_module_bench SD_MOWA [ROUNDS [SOAK_MESSAGES]]
 #include <dirent.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -127,18 +128,41 @@ std::size_t SpeechLength(ModuleProcess& module, const std::string& text, int rat
     return samples;
 }
 
-void Rates(ModuleProcess& module) {
+// How the rate scale stretches a paragraph's speech, for a module started and given the
+// server's audio.
+void Rates(ModuleProcess& module, const char* name) {
     const std::string paragraph =
         "Wczoraj wieczorem poszliśmy do kina na nowy film. Sala była pełna, a widzowie śmiali się do końca. "
         "Czy pójdziesz z nami w przyszłym tygodniu?";
+    module.Send("SET\nlanguage=pl\n.\n");
+    module.UntilLine("203 OK SETTINGS RECEIVED");
     const double normal = static_cast<double>(SpeechLength(module, paragraph, 0));
     const double fastest = static_cast<double>(SpeechLength(module, paragraph, 100));
     const double slowest = static_cast<double>(SpeechLength(module, paragraph, -100));
-    std::printf("| a paragraph of three sentences, rate 0 | %.2f s | rate 100: %.2f times as fast | rate -100: %.2f "
-                "times as long |\n",
-                normal / 16000, normal / fastest, slowest / normal);
+    std::printf("| %s: a paragraph of three sentences | rate 100: %.2f times as fast | rate -100: %.2f times as long |\n",
+                name, normal / fastest, slowest / normal);
     module.Send("SET\nrate=0\n.\n");
     module.UntilLine("203 OK SETTINGS RECEIVED");
+}
+
+// The same for eSpeak NG's module, where it is installed.
+void EspeakRates() {
+    const char* program = "/usr/lib/speech-dispatcher-modules/sd_espeak-ng";
+    const char* config = "/etc/speech-dispatcher/modules/espeak-ng.conf";
+    if (access(program, X_OK) != 0) {
+        std::printf("| sd_espeak-ng | not installed (speech-dispatcher-espeak-ng) | |\n");
+        return;
+    }
+    ModuleProcess espeak(program, config);
+    espeak.Send("INIT\n");
+    if (!espeak.UntilLine("299 ")) {
+        std::printf("| sd_espeak-ng | did not start | |\n");
+        return;
+    }
+    espeak.Send("AUDIO\naudio_output_method=server\n.\n");
+    espeak.UntilLine("203 ");
+    Rates(espeak, "sd_espeak-ng");
+    espeak.Send("QUIT\n");
 }
 
 // A screen reader's hour: messages, characters and keys, most cancelled by the next, some
@@ -213,7 +237,9 @@ int main(int argc, char** argv) {
                 "%d, %d\n",
                 before.residentKb, after.residentKb, before.descriptors, after.descriptors, before.children,
                 after.children);
-    Rates(module);
+    std::printf("\n| module | | |\n|---|---|---|\n");
+    Rates(module, "sd_mowa");
+    EspeakRates();
     Soak(module, argc > 3 ? std::atoi(argv[3]) : 1000);
     module.Send("QUIT\n");
     module.UntilLine("210 ");
