@@ -41,7 +41,9 @@ TEST(Reading, TheReadmeShowsItsExamplesAsTheyAreRead) {
 }
 
 // One or more of each rule.
-TEST(Reading, ReadsEachKindOfWrittenThingAsAPolishReaderWould) {
+// One table for each family of what is written; each row is read as a Polish reader would.
+
+TEST(Reading, ReadsNumbersDecimalsAndTheirGrouping) {
     const ReadCase cases[] = {
         // Numbers, their grouping, the minus, and what is read digit by digit.
         {"45 000 i 45.000", "czterdzieści pięć tysięcy i czterdzieści pięć tysięcy"},
@@ -53,6 +55,12 @@ TEST(Reading, ReadsEachKindOfWrittenThingAsAPolishReaderWould) {
         {"1,75 i 7,5 procent", "jeden przecinek siedemdziesiąt pięć i siedem przecinek pięć procent"},
         {"0,05 i 3,14159", "zero przecinek zero pięć i trzy przecinek jeden cztery jeden pięć dziewięć"},
         {"wersja 2.5", "wersja dwa kropka pięć"},
+    };
+    for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
+}
+
+TEST(Reading, ReadsUnitsAndMoneyInTheNumbersForm) {
+    const ReadCase cases[] = {
         // Units in the number's form.
         {"1 zł, 2 zł, 5 zł, 12 zł, 22 zł, 112 zł", "jeden złoty, dwa złote, pięć złotych, dwanaście złotych, dwadzieścia dwa złote, sto dwanaście złotych"},
         {"1,5 l i 2 kg i 250 g", "jeden przecinek pięć litra i dwa kilogramy i dwieście pięćdziesiąt gramów"},
@@ -64,6 +72,12 @@ TEST(Reading, ReadsEachKindOfWrittenThingAsAPolishReaderWould) {
         {"1,01 zł i 0,99 zł i 2,00 zł", "jeden złoty jeden grosz i dziewięćdziesiąt dziewięć groszy i dwa złote"},
         {"5 mln zł i 1,5 mln zł", "pięć milionów złotych i jeden przecinek pięć miliona złotych"},
         {"Za kg płacę 5 zł.", "Za kilogram płacę pięć złotych."},
+    };
+    for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
+}
+
+TEST(Reading, ReadsDatesAndTimesAsOrdinals) {
+    const ReadCase cases[] = {
         // Dates.
         {"15 sierpnia i 2 lutego", "piętnastego sierpnia i drugiego lutego"},
         {"11 listopada 1918 roku", "jedenastego listopada tysiąc dziewięćset osiemnastego roku"},
@@ -78,6 +92,12 @@ TEST(Reading, ReadsEachKindOfWrittenThingAsAPolishReaderWould) {
         {"14:45 i 6:05", "czternasta czterdzieści pięć i szósta zero pięć"},
         {"o 14:45 i o 9:00 i do 17:00", "o czternastej czterdzieści pięć i o dziewiątej i do siedemnastej"},
         {"o godz. 15 i godz. 15.30", "o godzinie piętnastej i godzina piętnasta trzydzieści"},
+    };
+    for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
+}
+
+TEST(Reading, ReadsRomanNumeralsAndOrdinalsInTheirForm) {
+    const ReadCase cases[] = {
         // Roman numerals.
         {"XIX wiek, w XVI wieku, w XIX w.", "dziewiętnasty wiek, w szesnastym wieku, w dziewiętnastym wieku."},
         {"Zygmunt III Waza i Jan Paweł II", "Zygmunt trzeci Waza i Jan Paweł drugi"},
@@ -87,6 +107,12 @@ TEST(Reading, ReadsEachKindOfWrittenThingAsAPolishReaderWould) {
         {"3. miejsce i 2. klasa", "trzecie miejsce i druga klasa"},
         {"Zająłem miejsce 3.", "Zająłem miejsce trzy."},
         {"2-gi, 1-go maja, 3-cia", "drugi, pierwszego maja, trzecia"},
+    };
+    for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
+}
+
+TEST(Reading, ReadsAbbreviationsAsTheirWords) {
+    const ReadCase cases[] = {
         // Abbreviations.
         {"np. jabłka, itd., itp.", "na przykład jabłka, i tak dalej, i tym podobne."},
         {"Np. m.in. tzw. tzn. ok. 5 km", "na przykład między innymi tak zwany to znaczy około pięć kilometrów"},
@@ -99,6 +125,12 @@ TEST(Reading, ReadsEachKindOfWrittenThingAsAPolishReaderWould) {
         {"4,3 proc. r/r ws. budżetu", "cztery przecinek trzy procent rok do roku w sprawie budżetu"},
         {"art. 148 § 1 k.k. (Dz.U. poz. 17)", "artykuł sto czterdzieści osiem paragraf jeden kodeksu karnego (Dziennik Ustaw pozycja siedemnaście)"},
         {"czynne pn.-pt. i sob.", "czynne od poniedziałku do piątku i sobota."},
+    };
+    for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
+}
+
+TEST(Reading, SpellsAcronymsAndLoneLetters) {
+    const ReadCase cases[] = {
         // Acronyms.
         {"NBP, PKS, MSZ", "en be pe, pe ka es, em es zet"},
         {"ONZ, BBC, TVN, IC", "o en zet, be be ce, te fał en, i ce"},
@@ -109,6 +141,12 @@ TEST(Reading, ReadsEachKindOfWrittenThingAsAPolishReaderWould) {
         {"A ja i o, w domu z kotem", "A ja i o, w domu z kotem"},
         {"J. Kowalski", "jot Kowalski"},
         {"typ W, mówi: „W domu”, (Z kotem)", "typ wu, mówi: \"W domu\", (Z kotem)"},
+    };
+    for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
+}
+
+TEST(Reading, ReadsSymbolsAddressesAndTelephoneNumbers) {
+    const ReadCase cases[] = {
         // Symbols.
         {"1 + 2, 2 × 3, 1/2, 10 / 2, i/lub", "jeden plus dwa, dwa razy trzy, jeden przez dwa, dziesięć przez dwa, i łamane na lub"},
         {"15%, 3‰, A & B, § 5", "piętnaście procent, trzy promile, A i be, paragraf pięć"},
@@ -123,6 +161,12 @@ TEST(Reading, ReadsEachKindOfWrittenThingAsAPolishReaderWould) {
         {"tel. 601 234 567", "telefon sześćset jeden dwieście trzydzieści cztery pięćset sześćdziesiąt siedem"},
         {"22 123 45 67", "dwadzieścia dwa sto dwadzieścia trzy czterdzieści pięć sześćdziesiąt siedem"},
         {"+48 601 234 567", "plus czterdzieści osiem sześćset jeden dwieście trzydzieści cztery pięćset sześćdziesiąt siedem"},
+    };
+    for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
+}
+
+TEST(Reading, SpellsOutWordsTheLetterRulesCannotKnow) {
+    const ReadCase cases[] = {
         // Words the letter rules cannot know.
         {"weekend, e-mail, pizza, jazz, OK", "łikend, imejl, pica, dżez, okej"},
         {"Chopin marznąć odżywka zmarzły", "szopen mar znąć od żywka zmar zły"},
