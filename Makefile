@@ -11,7 +11,7 @@ PREFIX     ?= /usr/local
 # CMake's own makefiles run under this one: keep their directory changes out of the output.
 MAKEFLAGS  += --no-print-directory
 
-.PHONY: all deps build run test test-normal test-sanitize install package check-package-install bench bench-speech fuzz clean
+.PHONY: all deps build run test test-normal test-sanitize install package check-package-install bench bench-speech bench-report fuzz clean
 
 all: build
 
@@ -67,6 +67,13 @@ bench-speech: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target mowa mowa_prose sd_mowa mowa_module_bench
 	scripts/bench-speech $(BENCH_BUILD)
+
+# mowa against the bare engine, eSpeak NG and RHVoice on the same texts: the README's table of
+# speed, with the machine and the date.
+bench-report: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_ARGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target mowa mowa_prose
+	scripts/bench-report $(BENCH_BUILD)
 
 # Each fuzzer runs FUZZ_SECONDS on its scratch corpus (the committed seeds plus what earlier runs
 # found); a crash, leak, timeout or sanitizer report fails the target and leaves the input in
