@@ -76,7 +76,9 @@ int RunDialogue(std::istream& in, const char* commandLine) {
     ConsoleFlush();
     // On a terminal the line is typed with editing; what it holds at Enter is read as any line.
     std::optional<std::istringstream> edited;
-    if (&in == &std::cin && isatty(STDIN_FILENO)) edited.emplace(ReadEditedLine().value_or("") + "\n");
+    if (&in == &std::cin && isatty(STDIN_FILENO) && LineEditingAvailable()) {
+        edited.emplace(ReadEditedLine().value_or("") + "\n");
+    }
     const TypedLine line = ReadTypedLine(edited ? *edited : in);
     if (line.readError) {
         std::cerr << "mowa: cannot read the sentence from standard input: " << line.readError.message() << '\n';
