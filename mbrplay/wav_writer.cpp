@@ -126,10 +126,15 @@ void WavWriter::Write(const std::int16_t* samples, std::size_t count) {
         const std::size_t chunk = std::min(count, room / kBytesPerSample);
         const std::size_t at = buffer_.size();
         buffer_.resize(at + chunk * kBytesPerSample);
-        for (std::size_t i = 0; i < chunk; ++i) {
-            const auto sample = static_cast<std::uint16_t>(samples[i]);
-            buffer_[at + 2 * i] = static_cast<std::uint8_t>(sample);
-            buffer_[at + 2 * i + 1] = static_cast<std::uint8_t>(sample >> 8);
+        // WAV's samples are little-endian: on such a machine they are the samples' own bytes.
+        if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+            std::memcpy(buffer_.data() + at, samples, chunk * kBytesPerSample);
+        } else {
+            for (std::size_t i = 0; i < chunk; ++i) {
+                const auto sample = static_cast<std::uint16_t>(samples[i]);
+                buffer_[at + 2 * i] = static_cast<std::uint8_t>(sample);
+                buffer_[at + 2 * i + 1] = static_cast<std::uint8_t>(sample >> 8);
+            }
         }
         if (buffer_.size() >= kWriteBlockBytes) WriteOut();
         samples += chunk;
