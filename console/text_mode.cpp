@@ -150,7 +150,7 @@ public:
         if (ssml_) {
             piece = ssml_->Next();
         } else if (std::optional<std::string> text = pieces_.Next()) {
-            piece = SsmlPieces::Piece{std::move(*text), 0, pieces_.EndsParagraph()};
+            piece = SsmlPieces::Piece{std::move(*text), 0, pieces_.EndsParagraph(), 1.0, 1.0};
         }
         if (!ssml_ && pieces_.Waiting()) return std::nullopt;
         WarnOfEncoding();
@@ -168,7 +168,7 @@ public:
             if (options_.list) sentence.PrintPhones();
             text = sentence.PhonemeText();
         }
-        text = ScaledPhonemeText(text, timeRatio_, frequencyRatio_);
+        text = ScaledPhonemeText(text, timeRatio_ / piece->rate, frequencyRatio_ * piece->pitch);
         if (phonemeFile_) phonemeFile_->Write(text);
         ++done_;
         return text;
@@ -317,6 +317,19 @@ std::string WholeText(TextInput& input, const EndingSignals& signals) {
 // voice or engine needed.
 int Transcribe(TextInput& input, const TextModeOptions& options) {
     const ConsoleSilenced silenced;
+    const auto print = [&options](const std::string& piece) {
+        const CSentence sentence{CString(piece), ProsodyChoice{ProsodyModel::kNatural}};
+        const std::string line = sentence.Transcription(*options.transcription);
+        if (!line.empty()) std::cout << line << '\n' << std::flush;  // a piece of marks alone says nothing
+        return static_cast<bool>(std::cout);  // an error is reported as the program ends
+    };
+    if (options.ssml) {
+        SsmlPieces ssml(WholeText(input, *options.speech.signals), options.numbers, options.form);
+        while (const std::optional<SsmlPieces::Piece> piece = ssml.Next()) {
+            if (piece->pauseMs == 0 && !print(piece->text)) break;
+        }
+        return kExitSpoken;
+    }
     TextPieces pieces(input, options.numbers, options.encoding);
     pieces.SayAs(options.form);
     for (;;) {
@@ -325,10 +338,7 @@ int Transcribe(TextInput& input, const TextModeOptions& options) {
             options.speech.signals->Await(pieces.WaitFd(), POLLIN);
             continue;
         }
-        if (!piece) break;
-        const CSentence sentence{CString(*piece), ProsodyChoice{ProsodyModel::kNatural}};
-        std::cout << sentence.Transcription(*options.transcription) << '\n' << std::flush;
-        if (!std::cout) break;  // the error is reported as the program ends
+        if (!piece || !print(*piece)) break;
     }
     return kExitSpoken;
 }

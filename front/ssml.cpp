@@ -153,14 +153,73 @@ milliseconds BreakOf(const Tag& tag) {
     return kMediumBreak;
 }
 
-void AddText(std::string text, std::vector<SsmlPart>& parts) {
+void AddText(std::string text, const SsmlStyle& style, std::vector<SsmlPart>& parts) {
     if (text.empty()) return;
-    if (!parts.empty() && parts.back().kind == SsmlPart::Kind::kText) {
+    if (!parts.empty() && parts.back().kind == SsmlPart::Kind::kText && parts.back().style == style) {
         parts.back().text += text;
     } else {
-        parts.push_back({SsmlPart::Kind::kText, std::move(text), milliseconds(0)});
+        parts.push_back({SsmlPart::Kind::kText, std::move(text), milliseconds(0), style});
     }
 }
+
+// A factor of the voice's pace or pitch: a name of the scale ("slow", "x-high"), a percentage
+// ("150%"; "+20%" and "-20%" of the voice's), semitones ("+2st") or a number ("1.5"); one
+// for what it cannot read.
+struct ScaleName {
+    std::string_view name;
+    double factor;
+};
+constexpr ScaleName kRates[] = {{"x-slow", 0.5}, {"slow", 0.75}, {"medium", 1.0}, {"default", 1.0},
+                                {"fast", 1.33}, {"x-fast", 1.75}};
+constexpr ScaleName kPitches[] = {{"x-low", 0.75}, {"low", 0.88}, {"medium", 1.0}, {"default", 1.0},
+                                  {"high", 1.15}, {"x-high", 1.3}};
+// No style goes past these, whatever is nested.
+constexpr double kLowestFactor = 0.25;
+constexpr double kHighestFactor = 4.0;
+
+template <std::size_t N>
+double FactorOf(std::string_view text, const ScaleName (&names)[N]) {
+    for (const ScaleName& known : names) {
+        if (known.name == text) return known.factor;
+    }
+    const bool relative = !text.empty() && (text.front() == '+' || text.front() == '-');
+    std::string_view number = text;
+    if (!number.empty() && number.front() == '+') number.remove_prefix(1);
+    double value = 0;
+    const std::from_chars_result read = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (read.ec != std::errc()) return 1.0;
+    const std::string_view unit = number.substr(static_cast<std::size_t>(read.ptr - number.data()));
+    double factor = 1.0;
+    if (unit == "%") {
+        factor = relative ? 1.0 + value / 100 : value / 100;
+    } else if (unit == "st") {
+        factor = std::pow(2.0, value / 12);
+    } else if (unit.empty() && !relative) {
+        factor = value;
+    }
+    return factor > 0 ? factor : 1.0;
+}
+
+double Bounded(double factor) { return std::clamp(factor, kLowestFactor, kHighestFactor); }
+
+// The style inside an element that opens: the style around it, changed as the element says.
+SsmlStyle StyleInside(const Tag& tag, SsmlStyle style) {
+    if (tag.name == "say-as") {
+        const std::string_view as = tag.Attribute("interpret-as").value_or("");
+        style.spell = as == "characters" || as == "spell-out" || as == "letters";
+        style.digits = as == "digits";
+    } else if (tag.name == "prosody") {
+        if (const auto rate = tag.Attribute("rate")) style.rate = Bounded(style.rate * FactorOf(*rate, kRates));
+        if (const auto pitch = tag.Attribute("pitch")) style.pitch = Bounded(style.pitch * FactorOf(*pitch, kPitches));
+    } else if (tag.name == "emphasis") {
+        // Stressed words are said a little slower and higher.
+        style.rate = Bounded(style.rate * 0.9);
+        style.pitch = Bounded(style.pitch * 1.1);
+    }
+    return style;
+}
+
+bool ChangesStyle(std::string_view name) { return name == "say-as" || name == "prosody" || name == "emphasis" || name == "sub"; }
 
 // Where the markup that starts at `at` with "<" ends (after its ">"), or npos when it does not.
 std::size_t EndOfMarkup(std::string_view markup, std::size_t at) {
@@ -177,23 +236,54 @@ std::size_t EndOfMarkup(std::string_view markup, std::size_t at) {
 
 }  // namespace
 
+// The elements that change the style are kept on a stack as they open, with the style around
+// each, and a closing tag goes back to the style before its own; the text inside <sub> gives
+// way to its alias.
 std::vector<SsmlPart> ParseSsml(std::string_view markup) {
     std::vector<SsmlPart> parts;
+    struct Open {
+        std::string_view name;
+        SsmlStyle before;
+        bool substituted;
+    };
+    std::vector<Open> open;
+    SsmlStyle style;
+    bool substituted = false;  // inside a <sub> whose alias has been said
     std::size_t at = 0;
     while (at < markup.size()) {
-        const std::size_t open = markup.find('<', at);
-        AddText(Decoded(markup.substr(at, std::min(open, markup.size()) - at)), parts);
-        if (open == std::string_view::npos) break;
-        const std::size_t end = EndOfMarkup(markup, open);
+        const std::size_t start = markup.find('<', at);
+        if (!substituted) AddText(Decoded(markup.substr(at, std::min(start, markup.size()) - at)), style, parts);
+        if (start == std::string_view::npos) break;
+        const std::size_t end = EndOfMarkup(markup, start);
         if (end == std::string_view::npos) break;
         at = end;
-        const std::string_view inside = markup.substr(open + 1, end - open - 2);
-        if (inside.empty() || inside[0] == '/' || inside[0] == '!' || inside[0] == '?') continue;
+        const std::string_view inside = markup.substr(start + 1, end - start - 2);
+        if (inside.empty() || inside[0] == '!' || inside[0] == '?') continue;
+        if (inside[0] == '/') {
+            const std::string_view name = ParseTag(inside.substr(1)).name;
+            if (!open.empty() && open.back().name == name) {
+                style = open.back().before;
+                substituted = open.back().substituted;
+                open.pop_back();
+            }
+            continue;
+        }
         const Tag tag = ParseTag(inside);
         if (tag.name == "mark") {
-            if (const auto name = tag.Attribute("name")) parts.push_back({SsmlPart::Kind::kMark, Decoded(*name), milliseconds(0)});
+            if (const auto name = tag.Attribute("name")) {
+                parts.push_back({SsmlPart::Kind::kMark, Decoded(*name), milliseconds(0), {}});
+            }
         } else if (tag.name == "break") {
-            parts.push_back({SsmlPart::Kind::kBreak, {}, BreakOf(tag)});
+            parts.push_back({SsmlPart::Kind::kBreak, {}, BreakOf(tag), {}});
+        } else if (ChangesStyle(tag.name) && inside.back() != '/') {
+            open.push_back({tag.name, style, substituted});
+            style = StyleInside(tag, style);
+            if (tag.name == "sub" && !substituted) {
+                if (const auto alias = tag.Attribute("alias")) {
+                    AddText(Decoded(*alias), style, parts);
+                    substituted = true;
+                }
+            }
         }
     }
     return parts;

@@ -20,13 +20,19 @@ std::optional<SsmlPieces::Piece> SsmlPieces::Next() {
     for (;;) {
         if (reading_) {
             if (std::optional<std::string> text = reading_->pieces.Next()) {
-                return Piece{std::move(*text), 0, reading_->pieces.EndsParagraph()};
+                return Piece{std::move(*text), 0, reading_->pieces.EndsParagraph(), style_.rate, style_.pitch};
             }
             reading_.reset();
         }
         if (at_ == parts_.size()) return std::nullopt;
         SsmlPart& part = parts_[at_++];
         if (part.kind == SsmlPart::Kind::kBreak) return Piece{{}, static_cast<int>(part.pause.count()), false};
-        if (part.kind == SsmlPart::Kind::kText) reading_ = std::make_unique<Part>(std::move(part.text), numbers_, form_);
+        if (part.kind != SsmlPart::Kind::kText) continue;
+        // <say-as> spells the part or reads its digits one by one.
+        TextPieces::SpokenForm form = form_;
+        form.spell = form.spell || part.style.spell;
+        style_ = part.style;
+        reading_ = std::make_unique<Part>(std::move(part.text), part.style.digits ? reading::Numbers::kDigitByDigit : numbers_,
+                                          form);
     }
 }

@@ -18,6 +18,8 @@ public:
         std::string text;      // code page 852, as TextPieces gives it; empty for a pause
         int pauseMs = 0;       // a break's silence
         bool endsParagraph = false;
+        double rate = 1.0;     // of <prosody> and <emphasis>: the pace and the pitch it is said at
+        double pitch = 1.0;
     };
 
     SsmlPieces(const std::string& document, reading::Numbers numbers, const TextPieces::SpokenForm& form);
@@ -34,4 +36,5 @@ private:
     reading::Numbers numbers_;
     TextPieces::SpokenForm form_;
     std::unique_ptr<Part> reading_;  // the text part being read
+    SsmlStyle style_;                // its style
 };

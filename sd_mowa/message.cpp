@@ -14,8 +14,8 @@ namespace {
 
 constexpr std::chrono::milliseconds kSilenceMadeAtOnce{1000};
 
-void AddText(std::vector<Step>& steps, std::vector<SpokenText> texts) {
-    for (SpokenText& text : texts) steps.push_back({Step::Kind::kText, std::move(text), {}, {}});
+void AddText(std::vector<Step>& steps, std::vector<SpokenText> texts, const SsmlStyle& style = {}) {
+    for (SpokenText& text : texts) steps.push_back({Step::Kind::kText, std::move(text), {}, {}, style});
 }
 
 }  // namespace
@@ -34,13 +34,13 @@ std::vector<Step> StepsOf(MessageKind kind, const std::string& data, const Speec
         case MessageKind::kSpeak:
             for (SsmlPart& part : ParseSsml(data)) {
                 if (part.kind == SsmlPart::Kind::kMark) {
-                    steps.push_back({Step::Kind::kMark, {}, std::move(part.text), {}});
+                    steps.push_back({Step::Kind::kMark, {}, std::move(part.text), {}, {}});
                 } else if (part.kind == SsmlPart::Kind::kBreak) {
-                    steps.push_back({Step::Kind::kBreak, {}, {}, part.pause});
-                } else if (settings.spelling) {
-                    AddText(steps, Spelled(part.text, settings.capitals));
+                    steps.push_back({Step::Kind::kBreak, {}, {}, part.pause, {}});
+                } else if (settings.spelling || part.style.spell) {
+                    AddText(steps, Spelled(part.text, settings.capitals), part.style);
                 } else {
-                    AddText(steps, {{WithPunctuationNamed(part.text, settings.MarksNamed()), false}});
+                    AddText(steps, {{WithPunctuationNamed(part.text, settings.MarksNamed()), false}}, part.style);
                 }
             }
             break;
@@ -51,8 +51,8 @@ std::vector<Step> StepsOf(MessageKind kind, const std::string& data, const Speec
 // The phoneme text of a text, piece by piece, as the text mode makes it.
 class Message::Reader {
 public:
-    Reader(std::string text, ProsodyChoice prosody)
-        : input_(TextInput::FromWords(std::move(text))), pieces_(input_), prosody_(prosody) {}
+    Reader(std::string text, ProsodyChoice prosody, reading::Numbers numbers)
+        : input_(TextInput::FromWords(std::move(text))), pieces_(input_, numbers), prosody_(prosody) {}
 
     std::optional<std::string> Next() {
         const std::optional<std::string> piece = pieces_.Next();
@@ -86,8 +86,9 @@ std::optional<std::pair<std::string, mbrplay::SegmentProsody>> Message::NextPiec
         if (reader_) {
             if (std::optional<std::string> piece = reader_->Next()) {
                 // The ratios are laid on the text, as the text mode lays them.
-                const double frequencyRatio = prosody_.frequencyRatio * (raised_ ? kRaisedPitch : 1.0);
-                return std::pair{ScaledPhonemeText(*piece, prosody_.timeRatio, frequencyRatio), mbrplay::SegmentProsody{}};
+                const double frequencyRatio = prosody_.frequencyRatio * style_.pitch * (raised_ ? kRaisedPitch : 1.0);
+                return std::pair{ScaledPhonemeText(*piece, prosody_.timeRatio / style_.rate, frequencyRatio),
+                                 mbrplay::SegmentProsody{}};
             }
             reader_.reset();
         }
@@ -96,8 +97,11 @@ std::optional<std::pair<std::string, mbrplay::SegmentProsody>> Message::NextPiec
         steps_.pop_front();
         switch (step.kind) {
             case Step::Kind::kText:
-                reader_ = std::make_unique<Reader>(std::move(step.text.text), sentenceProsody_);
+                reader_ = std::make_unique<Reader>(std::move(step.text.text), sentenceProsody_,
+                                                   step.style.digits ? reading::Numbers::kDigitByDigit
+                                                                     : reading::Numbers::kAsWords);
                 raised_ = step.text.raised;
+                style_ = step.style;
                 break;
             case Step::Kind::kBreak: {
                 // Silence is made as it is needed, a second at a time, as speech is: a message of

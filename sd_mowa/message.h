@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "front/spoken_forms.h"
+#include "front/ssml.h"
 #include "mbrplay/warm_engine.h"
 #include "sd_mowa/settings.h"
 #include "text/sentence.h"
@@ -25,6 +26,7 @@ struct Step {
     SpokenText text;                     // kText
     std::string mark;                    // kMark
     std::chrono::milliseconds pause{0};  // kBreak
+    SsmlStyle style;                     // kText: digits, pace and pitch of the markup around it
 };
 
 enum class MessageKind { kSpeak, kChar, kKey, kSoundIcon };
@@ -79,6 +81,7 @@ private:
     mbrplay::SegmentProsody prosody_;
     ProsodyChoice sentenceProsody_;
     bool raised_ = false;  // the text step being read is said higher
+    SsmlStyle style_;      // and its style
     std::uint32_t sampleRate_;
     std::vector<std::int16_t> audio_;  // from taken_ on, not yet given out
     std::size_t taken_ = 0;

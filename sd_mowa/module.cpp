@@ -277,7 +277,7 @@ void Module::Speak(MessageKind kind, const std::string& data, std::vector<std::s
         return;
     }
     std::vector<Step> steps = StepsOf(kind, data, settings_);
-    for (std::string& mark : lateMarks) steps.push_back({Step::Kind::kMark, {}, std::move(mark), {}});
+    for (std::string& mark : lateMarks) steps.push_back({Step::Kind::kMark, {}, std::move(mark), {}, {}});
     message_ = std::make_unique<Message>(std::move(steps),
                                          mbrplay::SegmentProsody{settings_.TimeRatio(), settings_.FrequencyRatio()},
                                          sampleRate_);

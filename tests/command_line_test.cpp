@@ -465,7 +465,8 @@ TEST_F(CommandLineSpeech, PhonemesAndIpaPrintThePronunciationOfEachSentence) {
     EXPECT_FALSE(fs::exists(Path("x.wav")));
 }
 
-// -m reads SSML as the speech service does: a break is its pause, other tags say nothing.
+// -m reads SSML as the speech service does: a break is its pause, say-as, sub, prosody and
+// emphasis say their text as they ask, other tags say nothing.
 TEST_F(CommandLineSpeech, SsmlIsReadAsTheSpeechServiceReadsIt) {
     const auto pho = [this](std::vector<std::string> args) {
         args.insert(args.begin(), {"-w", Path("m.wav").string(), "--pho", "-"});
@@ -475,8 +476,20 @@ TEST_F(CommandLineSpeech, SsmlIsReadAsTheSpeechServiceReadsIt) {
     };
     EXPECT_EQ(pho({"-m", "<speak>Kot pije.<break time=\"300ms\"/>Pies je.</speak>"}),
               pho({"Kot pije."}) + "_ 300\n" + pho({"Pies je."}));
-    EXPECT_EQ(pho({"--ssml", "<speak><p><s>Kot <emphasis>pije</emphasis> &amp; je.</s></p><mark name=\"a\"/></speak>"}),
+    EXPECT_EQ(pho({"--ssml", "<speak><p><s>Kot <b>pije</b> &amp; je.</s></p><mark name=\"a\"/></speak>"}),
               pho({"Kot pije & je."}));
+    EXPECT_EQ(pho({"-m", "<say-as interpret-as=\"characters\">PZU</say-as>"}), pho({"pe zet u"}));
+    EXPECT_EQ(pho({"-m", "<say-as interpret-as=\"digits\">123</say-as>"}), pho({"jeden dwa trzy"}));
+    EXPECT_EQ(pho({"-m", "<sub alias=\"kropka\">.</sub>"}), pho({"kropka"}));
+    // <prosody rate="50%"> is said twice as long.
+    const auto length = [](const std::string& lines) {
+        std::istringstream rows(lines);
+        int total = 0;
+        for (std::string row; std::getline(rows, row);) total += std::stoi(row.substr(row.find(' ') + 1));
+        return total;
+    };
+    EXPECT_NEAR(length(pho({"-m", "<prosody rate=\"50%\">Kot pije mleko.</prosody>"})),
+                2.0 * length(pho({"Kot pije mleko."})), 10.0);
 }
 
 // --punct, --spell and --capitals say the text as the speech service's settings do.

@@ -60,10 +60,43 @@ TEST(Ssml, ReadsTextMarksAndBreaksAndLeavesEveryTagOut) {
 }
 
 TEST(Ssml, JoinsTextAcrossTagsItLeavesOut) {
-    const std::vector<SsmlPart> parts = ParseSsml("<speak>Ala <emphasis>ma</emphasis> kota.</speak>");
+    const std::vector<SsmlPart> parts = ParseSsml("<speak>Ala <voice name=\"pl1\">ma</voice> kota.</speak>");
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0].kind, SsmlPart::Kind::kText);
     EXPECT_EQ(parts[0].text, "Ala ma kota.");
+}
+
+// <say-as>, <prosody>, <emphasis> and <sub> give the text inside them its style; a closing tag
+// goes back to the style around the element, and an element closed that is not open changes
+// nothing.
+TEST(Ssml, ElementsGiveTheTextInsideThemItsStyle) {
+    struct Case {
+        const char* markup;
+        std::vector<std::pair<std::string, SsmlStyle>> texts;
+    };
+    const Case cases[] = {
+        {"<speak>Kod <say-as interpret-as=\"digits\">123</say-as>.</speak>",
+         {{"Kod ", {}}, {"123", {false, true, 1.0, 1.0}}, {".", {}}}},
+        {"<say-as interpret-as=\"characters\">PZU</say-as>", {{"PZU", {true, false, 1.0, 1.0}}}},
+        {"<prosody rate=\"x-slow\" pitch=\"+12st\">Kot <prosody rate=\"200%\">pije</prosody></prosody> mleko",
+         {{"Kot ", {false, false, 0.5, 2.0}}, {"pije", {false, false, 1.0, 2.0}}, {" mleko", {}}}},
+        {"<emphasis>Tak</emphasis>", {{"Tak", {false, false, 0.9, 1.1}}}},
+        {"<sub alias=\"Światowa Organizacja Zdrowia\">WHO</sub> radzi", {{"Światowa Organizacja Zdrowia radzi", {}}}},
+        {"a</prosody>b<prosody rate=\"nonsense\"/>c", {{"abc", {}}}},
+        {"<prosody rate=\"50%\"><prosody rate=\"50%\"><prosody rate=\"50%\">x</prosody></prosody></prosody>",
+         {{"x", {false, false, 0.25, 1.0}}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::string, SsmlStyle>> texts;
+        for (const SsmlPart& part : ParseSsml(c.markup)) {
+            if (part.kind == SsmlPart::Kind::kText) texts.emplace_back(part.text, part.style);
+        }
+        ASSERT_EQ(texts.size(), c.texts.size()) << c.markup;
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            EXPECT_EQ(texts[k].first, c.texts[k].first) << c.markup;
+            EXPECT_TRUE(texts[k].second == c.texts[k].second) << c.markup << ": part " << k;
+        }
+    }
 }
 
 }  // namespace
