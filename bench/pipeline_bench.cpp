@@ -62,7 +62,7 @@ void WritePhonemeFile(benchmark::State& state) {
     ReportPerByte(state, text.size());
 }
 
-BENCHMARK_CAPTURE(BuildSentence, specified, ProsodyModel::kSpecified)->Arg(10)->Arg(100)->Arg(1000)->Arg(3999);
+BENCHMARK_CAPTURE(BuildSentence, dialogue, ProsodyModel::kDialogue)->Arg(10)->Arg(100)->Arg(1000)->Arg(3999);
 BENCHMARK_CAPTURE(BuildSentence, natural, ProsodyModel::kNatural)->Arg(10)->Arg(100)->Arg(1000)->Arg(3999);
 BENCHMARK(WritePhonemeFile)->Arg(10)->Arg(100)->Arg(1000)->Arg(3999);
 

@@ -200,7 +200,7 @@ Request Parse(int argc, char** argv, TextModeOptions& options) {
                 options.form.capitals = CapitalLetters::kSpell;
                 break;
             case kPlainProsody:
-                options.prosody = ProsodyModel::kSpecified;
+                options.prosody = ProsodyModel::kDialogue;
                 break;
             case kForce:
                 options.force = true;

@@ -29,7 +29,7 @@ CSentence::CSentence(CString line, ProsodyChoice prosody, Stage last) : m_text(s
         &CSentence::Transcribe,
         &CSentence::AssimilateVoicing,
     };
-    static constexpr Stage kSpecifiedProsody[] = {
+    static constexpr Stage kDialogueProsody[] = {
         &CSentence::SplitPhrases,
         &CSentence::SplitNasals,
         &CSentence::SetDurations,
@@ -43,8 +43,8 @@ CSentence::CSentence(CString line, ProsodyChoice prosody, Stage last) : m_text(s
         &CSentence::SetNaturalProsody,
     };
     const bool natural = m_prosody.model == ProsodyModel::kNatural;
-    const Stage* const prosodyStages[] = {natural ? std::begin(kNaturalProsody) : std::begin(kSpecifiedProsody),
-                                          natural ? std::end(kNaturalProsody) : std::end(kSpecifiedProsody)};
+    const Stage* const prosodyStages[] = {natural ? std::begin(kNaturalProsody) : std::begin(kDialogueProsody),
+                                          natural ? std::end(kNaturalProsody) : std::end(kDialogueProsody)};
     // Whether the run stopped at `last`.
     const auto run = [this, last](const Stage* stage, const Stage* end) {
         for (; stage != end; ++stage) {

@@ -15,13 +15,13 @@
 // and what the text mode cuts longer sentences to.
 constexpr int kMaxLineBytes = 3999;
 
-// Which prosody times and pitches a sentence. The specified one is the dialogue's: durations by
+// Which prosody times and pitches a sentence. The dialogue's has durations by
 // class, one pitch, one contour by the final mark. The natural one (prosody/natural_*.cpp) is
 // for whole texts: word stress, a duration model, a contour per phrase and real pauses.
-enum class ProsodyModel { kSpecified, kNatural };
+enum class ProsodyModel { kDialogue, kNatural };
 
 struct ProsodyChoice {
-    ProsodyModel model = ProsodyModel::kSpecified;
+    ProsodyModel model = ProsodyModel::kDialogue;
     // The natural model's pace, 1 the normal one, 2 twice as fast: pauses give way first, then
     // unstressed syllables, and no phone goes below its floor.
     double speed = 1.0;
@@ -61,7 +61,7 @@ public:
     // output/transcription.cpp: the sentence's pronunciation on one line, word by word, its
     // phrases parted by commas: in the voice's phoneme symbols with " before a stressed syllable
     // ("\"kot \"pije \"mleko"), or in the IPA with ˈ ("ˈkɔt ˈpijɛ ˈmlɛkɔ"). Stress is known to the
-    // natural prosody; a sentence of the specified one shows none.
+    // natural prosody; a sentence of the dialogue's shows none.
     enum class Notation { kVoiceSymbols, kIpa };
     std::string Transcription(Notation notation) const;
 
