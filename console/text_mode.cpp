@@ -150,7 +150,7 @@ public:
         if (ssml_) {
             piece = ssml_->Next();
         } else if (std::optional<std::string> text = pieces_.Next()) {
-            piece = SsmlPieces::Piece{std::move(*text), 0, pieces_.EndsParagraph(), 1.0, 1.0};
+            piece = SsmlPieces::Piece{std::move(*text), 0, pieces_.EndsParagraph(), 1.0, 1.0, false};
         }
         if (!ssml_ && pieces_.Waiting()) return std::nullopt;
         WarnOfEncoding();
@@ -164,6 +164,7 @@ public:
         } else {
             ProsodyChoice prosody = prosody_;
             prosody.endsParagraph = piece->endsParagraph;
+            prosody.goesOn = piece->goesOn;
             const CSentence sentence{CString(piece->text), prosody};
             if (options_.list) sentence.PrintPhones();
             text = sentence.PhonemeText();

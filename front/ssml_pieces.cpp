@@ -20,7 +20,8 @@ std::optional<SsmlPieces::Piece> SsmlPieces::Next() {
     for (;;) {
         if (reading_) {
             if (std::optional<std::string> text = reading_->pieces.Next()) {
-                return Piece{std::move(*text), 0, reading_->pieces.EndsParagraph(), style_.rate, style_.pitch};
+                const bool goesOn = at_ < parts_.size() && !EndsSentence(*text);
+                return Piece{std::move(*text), 0, reading_->pieces.EndsParagraph(), style_.rate, style_.pitch, goesOn};
             }
             reading_.reset();
         }
@@ -35,4 +36,9 @@ std::optional<SsmlPieces::Piece> SsmlPieces::Next() {
         reading_ = std::make_unique<Part>(std::move(part.text), part.style.digits ? reading::Numbers::kDigitByDigit : numbers_,
                                           form);
     }
+}
+
+bool SsmlPieces::EndsSentence(const std::string& piece) {
+    const std::size_t last = piece.find_last_not_of(' ');
+    return last != std::string::npos && std::string_view(".?!").find(piece[last]) != std::string_view::npos;
 }

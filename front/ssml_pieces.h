@@ -20,6 +20,7 @@ public:
         bool endsParagraph = false;
         double rate = 1.0;     // of <prosody> and <emphasis>: the pace and the pitch it is said at
         double pitch = 1.0;
+        bool goesOn = false;   // the sentence goes on after it: a mark or a break cut it
     };
 
     SsmlPieces(const std::string& document, reading::Numbers numbers, const TextPieces::SpokenForm& form);
@@ -27,6 +28,9 @@ public:
 
     // The next piece or pause, or nothing at the end.
     std::optional<Piece> Next();
+
+    // Whether a piece (code page 852) ends a sentence: its last mark is . ? or !.
+    static bool EndsSentence(const std::string& piece);
 
 private:
     struct Part;

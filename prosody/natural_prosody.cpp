@@ -171,9 +171,11 @@ PhraseEnd EndOf(char mark) {
 }  // namespace
 
 // A sentence without a final mark gets the pause of one, so that the next sentence of a text
-// does not run into it.
+// does not run into it; but one that goes on in the next piece (text that a mark or a break of
+// the markup cuts) ends as a phrase that goes on, with no pause of its own.
 void CSentence::SetNaturalProsody() {
-    if (m_list.GetCount() == 0 || !IsPauseGroup(*m_list.GetListAtIndex(m_list.GetCount() - 1))) {
+    const bool open = m_list.GetCount() == 0 || !IsPauseGroup(*m_list.GetListAtIndex(m_list.GetCount() - 1));
+    if (open && !m_prosody.goesOn) {
         OwnedList syllable(new CTransList);
         AppendOwned(*syllable, std::make_unique<CBrake>('_'));
         OwnedList group(new CTransList);
@@ -208,6 +210,7 @@ void CSentence::SetNaturalProsody() {
             MarkQuestionWord(phrase, builder.PhraseWords()[static_cast<std::size_t>(questionWord) - before]);
         }
     }
+    if (open && m_prosody.goesOn && !phrases.empty()) phrases.back().end = PhraseEnd::kContinuation;
     prosody::TimePhrases(phrases, m_prosody.speed, m_prosody.endsParagraph);
     prosody::PlaceBreaths(phrases, m_prosody.speed);
     for (const Phrase& phrase : phrases) {

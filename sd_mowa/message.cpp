@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "front/ssml.h"
+#include "front/ssml_pieces.h"
 #include "front/text_input.h"
 #include "front/text_pieces.h"
 #include "output/phone_lines.h"
@@ -54,11 +55,13 @@ public:
     Reader(std::string text, ProsodyChoice prosody, reading::Numbers numbers)
         : input_(TextInput::FromWords(std::move(text))), pieces_(input_, numbers), prosody_(prosody) {}
 
-    std::optional<std::string> Next() {
+    // `more`: steps follow in the message, so that a sentence that a mark or a break cuts goes on.
+    std::optional<std::string> Next(bool more) {
         const std::optional<std::string> piece = pieces_.Next();
         if (!piece) return std::nullopt;
         ProsodyChoice prosody = prosody_;
         prosody.endsParagraph = pieces_.EndsParagraph();
+        prosody.goesOn = more && !SsmlPieces::EndsSentence(*piece);
         return CSentence(CString(*piece), prosody).PhonemeText();
     }
 
@@ -84,7 +87,7 @@ Message::~Message() = default;
 std::optional<std::pair<std::string, mbrplay::SegmentProsody>> Message::NextPiece() {
     while (!pauseAt_) {
         if (reader_) {
-            if (std::optional<std::string> piece = reader_->Next()) {
+            if (std::optional<std::string> piece = reader_->Next(!steps_.empty())) {
                 // The ratios are laid on the text, as the text mode lays them.
                 const double frequencyRatio = prosody_.frequencyRatio * style_.pitch * (raised_ ? kRaisedPitch : 1.0);
                 return std::pair{ScaledPhonemeText(*piece, prosody_.timeRatio / style_.rate, frequencyRatio),

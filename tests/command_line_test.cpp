@@ -479,6 +479,9 @@ TEST_F(CommandLineSpeech, SsmlIsReadAsTheSpeechServiceReadsIt) {
     EXPECT_EQ(pho({"--ssml", "<speak><p><s>Kot <b>pije</b> &amp; je.</s></p><mark name=\"a\"/></speak>"}),
               pho({"Kot pije & je."}));
     EXPECT_EQ(pho({"-m", "<say-as interpret-as=\"characters\">PZU</say-as>"}), pho({"pe zet u"}));
+    // A mark inside a sentence makes no pause of a sentence.
+    const std::string marked = pho({"-m", "<speak>Kot pije<mark name=\"a\"/> mleko.</speak>"});
+    EXPECT_EQ(marked.find("\n_ 550\n"), marked.rfind("\n_ 550\n")) << marked;
     EXPECT_EQ(pho({"-m", "<say-as interpret-as=\"digits\">123</say-as>"}), pho({"jeden dwa trzy"}));
     EXPECT_EQ(pho({"-m", "<sub alias=\"kropka\">.</sub>"}), pho({"kropka"}));
     // <prosody rate="50%"> is said twice as long.

@@ -128,6 +128,9 @@ TEST(NaturalProsody, PausesAreASpeakersAndASentenceEndsInOne) {
     const auto breath = std::find_if(long_.begin() + 1, long_.end(), [](const Line& l) { return l.symbol == "_"; });
     EXPECT_EQ((breath + 1)->symbol, "i") << "the breath comes before the conjunction";
     EXPECT_EQ(pausesOf(LinesOf("Kot pije mleko z miski i je.")), (std::vector<int>{50, 550})) << "a short phrase needs none";
+    // A sentence that goes on in the next piece (markup cut it) has no pause of its own.
+    const CSentence cut(CString("kot pije"), ProsodyChoice{ProsodyModel::kNatural, 1.0, false, true});
+    EXPECT_EQ(cut.PhonemeText().find("\n_ 550"), std::string::npos);
     const CSentence paragraphEnd(CString("koniec."), ProsodyChoice{ProsodyModel::kNatural, 1.0, true});
     EXPECT_NE(paragraphEnd.PhonemeText().find("\n_ 900\n"), std::string::npos) << "a paragraph ends in a longer pause";
     EXPECT_EQ(pausesOf(LinesOf("Rozdział pierwszy ........ 5")), (std::vector<int>{50, 550, 550}));

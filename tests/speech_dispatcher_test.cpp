@@ -453,8 +453,10 @@ TEST_F(SpeechDispatcher, IndexMarksReachTheClientAndNoTagIsSpoken) {
     ASSERT_FALSE(mark.empty()) << server->Logs();
     EXPECT_EQ(mark[mark.size() - 2], "700-tutaj");
     EXPECT_FALSE(client.Event("702 END").empty()) << server->Logs();
-    // Two pieces of speech, "Raz" and "dwa.", and not a word of the tag.
-    const double expected = static_cast<double>(Direct("Raz").size() + Direct("dwa.").size());
+    // Two pieces of speech, "Raz" (which goes on, with no pause of a sentence) and "dwa.", as
+    // the text mode reads the same markup, and not a word of the tag.
+    const double expected =
+        static_cast<double>(Direct("<speak>Raz <mark name=\"tutaj\"/>dwa.</speak>", {"-m"}).size());
     const auto played = static_cast<double>(Played(*server, static_cast<std::size_t>(expected * 0.98)).size());
     EXPECT_NEAR(played, expected, expected * 0.02);
 }

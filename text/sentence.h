@@ -25,8 +25,10 @@ struct ProsodyChoice {
     // The natural model's pace, 1 the normal one, 2 twice as fast: pauses give way first, then
     // unstressed syllables, and no phone goes below its floor.
     double speed = 1.0;
-    // The natural model's: the sentence ends a paragraph, and the pause after it is longer.
+    // The natural model's: the sentence ends a paragraph, and the pause after it is longer; or
+    // it goes on in the next piece (markup cut it), and ends with no pause of its own.
     bool endsParagraph = false;
+    bool goesOn = false;
 };
 
 namespace transcription {
