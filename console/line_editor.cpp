@@ -8,6 +8,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/loaded_symbol.h"
+
 namespace {
 
 constexpr char kLibedit[] = "libedit.so.2";
@@ -24,22 +26,16 @@ struct Libedit {
     int (*truncateHistory)(const char*, int);
 };
 
-template <typename Pointer>
-bool Bind(void* library, const char* name, Pointer& pointer) {
-    pointer = reinterpret_cast<Pointer>(dlsym(library, name));
-    return pointer != nullptr;
-}
-
 // Loaded once and kept; nothing when it is missing, and the line is then read as from a pipe.
 const Libedit* LoadedLibedit() {
     static const std::optional<Libedit> libedit = []() -> std::optional<Libedit> {
         void* library = dlopen(kLibedit, RTLD_NOW | RTLD_LOCAL);
         if (!library) return std::nullopt;
         Libedit bound{};
-        if (!Bind(library, "readline", bound.readline) || !Bind(library, "using_history", bound.usingHistory) ||
-            !Bind(library, "read_history", bound.readHistory) || !Bind(library, "write_history", bound.writeHistory) ||
-            !Bind(library, "add_history", bound.addHistory) ||
-            !Bind(library, "history_truncate_file", bound.truncateHistory)) {
+        if (!BindSymbol(library, "readline", bound.readline) || !BindSymbol(library, "using_history", bound.usingHistory) ||
+            !BindSymbol(library, "read_history", bound.readHistory) || !BindSymbol(library, "write_history", bound.writeHistory) ||
+            !BindSymbol(library, "add_history", bound.addHistory) ||
+            !BindSymbol(library, "history_truncate_file", bound.truncateHistory)) {
             return std::nullopt;
         }
         return bound;

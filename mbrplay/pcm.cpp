@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "mbrplay/error_text.h"
+#include "platform/loaded_symbol.h"
 
 namespace mbrplay {
 
@@ -42,8 +43,7 @@ void DiscardAlsaDiagnostic(const char*, int, const char*, int, const char*, ...)
 
 template <typename Pointer>
 void Bind(void* library, const char* name, Pointer& pointer) {
-    pointer = reinterpret_cast<Pointer>(dlsym(library, name));
-    if (!pointer) throw std::runtime_error(std::string(kAlsaLibrary) + " has no " + name);
+    if (!BindSymbol(library, name, pointer)) throw std::runtime_error(std::string(kAlsaLibrary) + " has no " + name);
 }
 
 Alsa Bound(void* library) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "mbrplay/error_text.h"
+#include "platform/loaded_symbol.h"
 
 namespace mbrplay {
 
@@ -18,7 +19,6 @@ struct SoundFileWriter::Library {
     decltype(&sf_write_short) writeShort;
     decltype(&sf_close) close;
     decltype(&sf_strerror) strerror;
-    decltype(&sf_command) command;
 };
 
 namespace {
@@ -38,21 +38,14 @@ constexpr FormatRow kFormats[] = {
     {SoundFormat::kMp3, ".mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
 };
 
-template <typename Pointer>
-bool Bind(void* library, const char* name, Pointer& pointer) {
-    pointer = reinterpret_cast<Pointer>(dlsym(library, name));
-    return pointer != nullptr;
-}
-
 // Loaded once and kept; nothing when the library is missing or lacks a call.
 const SoundFileWriter::Library* LoadedLibrary() {
     static const std::optional<SoundFileWriter::Library> library = []() -> std::optional<SoundFileWriter::Library> {
         void* handle = dlopen(kSndfileLibrary, RTLD_NOW | RTLD_LOCAL);
         if (!handle) return std::nullopt;
         SoundFileWriter::Library bound{};
-        if (!Bind(handle, "sf_open", bound.open) || !Bind(handle, "sf_write_short", bound.writeShort) ||
-            !Bind(handle, "sf_close", bound.close) || !Bind(handle, "sf_strerror", bound.strerror) ||
-            !Bind(handle, "sf_command", bound.command)) {
+        if (!BindSymbol(handle, "sf_open", bound.open) || !BindSymbol(handle, "sf_write_short", bound.writeShort) ||
+            !BindSymbol(handle, "sf_close", bound.close) || !BindSymbol(handle, "sf_strerror", bound.strerror)) {
             return std::nullopt;
         }
         return bound;

@@ -64,14 +64,24 @@ char32_t CharacterOf(std::string_view table, const TableRow& row, std::size_t fi
     ThrowTableFault(table, row.line, "\"" + std::string(text) + "\" is not one character");
 }
 
-unsigned long long NumberOf(std::string_view table, const TableRow& row, std::size_t field) {
+// A field read whole as a number of type Number, or a fault of the table saying what it is not.
+template <typename Number>
+Number NumberField(std::string_view table, const TableRow& row, std::size_t field, const char* kind) {
     const std::string_view text = row.fields.at(field);
-    unsigned long long number = 0;
+    Number number{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end != text.data() + text.size()) {
-        ThrowTableFault(table, row.line, "\"" + std::string(text) + "\" is not a whole number");
+        ThrowTableFault(table, row.line, "\"" + std::string(text) + "\" is not " + kind);
     }
     return number;
+}
+
+unsigned long long NumberOf(std::string_view table, const TableRow& row, std::size_t field) {
+    return NumberField<unsigned long long>(table, row, field, "a whole number");
+}
+
+double DecimalOf(std::string_view table, const TableRow& row, std::size_t field) {
+    return NumberField<double>(table, row, field, "a number");
 }
 
 std::size_t KeywordOf(std::string_view table, const TableRow& row, std::size_t field,

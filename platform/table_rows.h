@@ -29,6 +29,9 @@ char32_t CharacterOf(std::string_view table, const TableRow& row, std::size_t fi
 // A field that is a whole number; throws std::logic_error as above.
 unsigned long long NumberOf(std::string_view table, const TableRow& row, std::size_t field);
 
+// A field that is a decimal number ("1.30", "-6.5"); throws std::logic_error as above.
+double DecimalOf(std::string_view table, const TableRow& row, std::size_t field);
+
 // The position of a field's word among `words`; any other word throws std::logic_error as above.
 std::size_t KeywordOf(std::string_view table, const TableRow& row, std::size_t field,
                       std::initializer_list<std::string_view> words);

@@ -1,6 +1,5 @@
 #include "prosody/natural_data.h"
 
-#include <charconv>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -15,15 +14,6 @@
 namespace prosody {
 namespace {
 
-double DecimalOf(std::string_view table, const TableRow& row, std::size_t field) {
-    const std::string_view text = row.fields[field];
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        ThrowTableFault(table, row.line, "\"" + std::string(text) + "\" is not a number");
-    }
-    return value;
-}
 
 const std::map<std::string, PhoneDuration, std::less<>>& Durations() {
     static const auto durations = [] {

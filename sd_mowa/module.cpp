@@ -327,17 +327,22 @@ void Module::Collect() {
         if (ended) pieceOfMessage_ = false;
     } catch (const mbrplay::EngineEnded& ended) {
         collected_.clear();
-        if (pieceOfMessage_) return RetryOrFail(ended);
-        EngineFailed(ended.Text().Whole());
+        RetryOrFail(ended);
     }
 }
 
-void Module::RetryOrFail(const mbrplay::EngineEnded& ended) {
-    if (messageHeard_ || pieceRetried_) return EngineFailed(ended.Text().Whole());
-    Log("sd_mowa: " + ended.Text().Whole() + " before the message was heard; a new engine speaks it");
+bool Module::MaySpeakPieceAgain() const { return pieceOfMessage_ && !messageHeard_ && !pieceRetried_; }
+
+void Module::SpeakPieceAgain() {
     engine_.reset();
     pieceRetried_ = true;
     if (EnsureEngine()) Synthesise(piece_, pieceProsody_);
+}
+
+void Module::RetryOrFail(const mbrplay::EngineEnded& ended) {
+    if (!MaySpeakPieceAgain()) return EngineFailed(ended.Text().Whole());
+    Log("sd_mowa: " + ended.Text().Whole() + " before the message was heard; a new engine speaks it");
+    SpeakPieceAgain();
 }
 
 void Module::Synthesise(const std::string& phonemes, const mbrplay::SegmentProsody& prosody) {
@@ -347,9 +352,9 @@ void Module::Synthesise(const std::string& phonemes, const mbrplay::SegmentProso
         pieceRetried_ = false;
     }
     engineHeardAt_ = Clock::now();
+    pieceOfMessage_ = true;  // also when the engine is found dead, which may speak it again
     try {
         engine_->Synthesise(piece_, pieceProsody_);
-        pieceOfMessage_ = true;
     } catch (const mbrplay::EngineEnded& ended) {
         RetryOrFail(ended);
     }
@@ -360,12 +365,7 @@ void Module::EndStalledEngine(Clock::time_point now) {
     Log("sd_mowa: the speech engine " + voice_->enginePath + " gave nothing for " +
         std::to_string(kEngineStallLimit.count()) + " s; it was ended, and another takes its place");
     engine_->Kill();
-    if (pieceOfMessage_ && !messageHeard_ && !pieceRetried_) {
-        engine_.reset();
-        pieceRetried_ = true;
-        if (EnsureEngine()) Synthesise(piece_, pieceProsody_);
-        return;
-    }
+    if (MaySpeakPieceAgain()) return SpeakPieceAgain();
     engine_.reset();
     if (message_ && pieceOfMessage_) EndMessage("703 STOP");
     pieceOfMessage_ = false;

@@ -75,6 +75,9 @@ private:
     // the state it was left in. One that dies while it speaks ends its message.
     void Synthesise(const std::string& phonemes, const mbrplay::SegmentProsody& prosody);
     void Collect();
+    // A piece of a message of which nothing was heard yet goes to a new engine, once.
+    bool MaySpeakPieceAgain() const;
+    void SpeakPieceAgain();
     void RetryOrFail(const mbrplay::EngineEnded& ended);
     // An engine that gives nothing for kEngineStallLimit is ended; a message of which nothing
     // was heard yet goes to a new one, any other ends.
