@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "lexicon/dictionary.h"
+
+// What a word form can be, by the tags of the dictionary: its part of speech, and for each
+// tag the numbers, cases and genders it allows.
+namespace lexicon {
+
+// In the order of the reading's tables.
+enum class Case : std::uint8_t { kNominative, kGenitive, kLocative, kInstrumental, kAccusative, kDative, kVocative };
+constexpr std::size_t kCases = 7;
+
+enum class Number : std::uint8_t { kSingular, kPlural };
+
+// The tagset's genders: m1 (men), m2 (animals), m3 (things), f, n (n1, n2) and the nouns with
+// no singular (p1, p2, p3: drzwi, spodnie).
+enum class TagGender : std::uint8_t { kPersonal, kAnimate, kInanimate, kFeminine, kNeuter, kPluraleTantum };
+
+enum class Part : std::uint8_t {
+    kNoun,         // subst, depr
+    kAdjective,    // adj, and the participles pact, ppas
+    kNumeral,      // num
+    kVerb,         // fin, praet, inf, impt, bedzie, ...
+    kPreposition,  // prep
+    kAbbreviation, // brev
+    kOther,
+};
+
+// A set of values of one of the enums above.
+template <typename Value>
+class Values {
+public:
+    constexpr Values() = default;
+    constexpr Values(std::initializer_list<Value> values) {
+        for (const Value value : values) Add(value);
+    }
+    constexpr void Add(Value value) { bits_ = static_cast<std::uint16_t>(bits_ | 1u << static_cast<unsigned>(value)); }
+    constexpr bool Has(Value value) const { return (bits_ >> static_cast<unsigned>(value) & 1u) != 0; }
+    constexpr bool Empty() const { return bits_ == 0; }
+    constexpr bool Overlaps(Values other) const { return (bits_ & other.bits_) != 0; }
+    constexpr bool operator==(Values other) const { return bits_ == other.bits_; }
+
+private:
+    std::uint16_t bits_ = 0;
+};
+
+// One tag: "subst:pl:inst:m1.m2" is a noun, plural, instrumental, m1 or m2. What the tag does
+// not name is empty.
+struct Form {
+    Part part = Part::kOther;
+    Values<Number> numbers;
+    Values<Case> cases;
+    Values<TagGender> genders;
+};
+
+Form FormOfTag(std::string_view tag);
+
+// The forms of one word: each tag of each entry, up to kMost.
+class Forms {
+public:
+    static constexpr std::size_t kMost = 64;
+    void Add(const Form& form) {
+        if (count_ < forms_.size()) forms_[count_++] = form;
+    }
+    const Form* begin() const { return forms_.data(); }
+    const Form* end() const { return forms_.data() + count_; }
+    bool Empty() const { return count_ == 0; }
+    bool Has(Part part) const;
+
+private:
+    std::array<Form, kMost> forms_{};
+    std::size_t count_ = 0;
+};
+
+// The forms of `word` as written; none when the dictionary does not hold it.
+Forms FormsOf(const Dictionary& dictionary, std::string_view word);
+
+}  // namespace lexicon
