@@ -22,6 +22,7 @@
 #include "front/ssml_pieces.h"
 #include "front/text_input.h"
 #include "front/text_pieces.h"
+#include "lexicon/dictionary.h"
 #include "mbrplay/mbrplay.h"
 #include "mbrplay/phoneme_stream.h"
 #include "output/phone_lines.h"
@@ -402,6 +403,9 @@ int RunTextMode(const TextModeOptions& options) {
     if (!AfxWinInit(nullptr, nullptr, "", 0)) {
         std::cerr << "mowa: the application framework could not start\n";
         return kExitFrameworkFailed;
+    }
+    if (lexicon::PoliMorf().Empty() && options.numbers == reading::Numbers::kAsWords && !options.quiet) {
+        std::cerr << "mowa: " << lexicon::kWithoutPoliMorf << '\n';
     }
     int status;
     try {

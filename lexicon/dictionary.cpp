@@ -2,6 +2,9 @@
 
 namespace lexicon {
 
-Dictionary::Dictionary(std::string_view bytes) : automaton_(Automaton::Of(bytes)) {}
+const Dictionary& PoliMorf() {
+    static const Dictionary dictionary(PoliMorfBytes());
+    return dictionary;
+}
 
 }  // namespace lexicon

@@ -17,7 +17,7 @@ namespace lexicon {
 class Dictionary {
 public:
     // The dictionary in `bytes`; empty when they are no automaton this reader knows.
-    explicit Dictionary(std::string_view bytes);
+    explicit Dictionary(std::string_view bytes) : automaton_(Automaton::Of(bytes)) {}
     bool Empty() const { return !automaton_; }
 
     // visit(lemma, tags) for each entry of `form`, which is looked up as it is written (the
@@ -36,6 +36,10 @@ private:
 const Dictionary& PoliMorf();
 // The bytes of that automaton; empty without one.
 std::string_view PoliMorfBytes();
+// What the programs warn of once when PoliMorf is empty.
+constexpr std::string_view kWithoutPoliMorf =
+    "this build has no PoliMorf dictionary, so numbers are read without the grammar of the words "
+    "around them (install libmorfologik-stemming2-java and build again)";
 
 template <typename Visit>
 void Dictionary::ForEachEntry(std::string_view form, Visit&& visit) const {

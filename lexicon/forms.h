@@ -71,6 +71,8 @@ public:
     const Form* end() const { return forms_.data() + count_; }
     bool Empty() const { return count_ == 0; }
     bool Has(Part part) const;
+    // Each of "tag+tag+..." in turn.
+    void AddTags(std::string_view tags);
 
 private:
     std::array<Form, kMost> forms_{};
@@ -79,5 +81,14 @@ private:
 
 // The forms of `word` as written; none when the dictionary does not hold it.
 Forms FormsOf(const Dictionary& dictionary, std::string_view word);
+// The same, of the entries whose lemma `keep(lemma)` keeps.
+template <typename Keep>
+Forms FormsOf(const Dictionary& dictionary, std::string_view word, Keep&& keep) {
+    Forms forms;
+    dictionary.ForEachEntry(word, [&](std::string_view lemma, std::string_view tags) {
+        if (keep(lemma)) forms.AddTags(tags);
+    });
+    return forms;
+}
 
 }  // namespace lexicon

@@ -26,9 +26,4 @@ std::string_view PoliMorfBytes() {
 #endif
 }
 
-const Dictionary& PoliMorf() {
-    static const Dictionary dictionary(PoliMorfBytes());
-    return dictionary;
-}
-
 }  // namespace lexicon

@@ -15,7 +15,7 @@ namespace {
 
 Case CaseOf(std::string_view table, const TableRow& row, std::size_t field) {
     return static_cast<Case>(
-        KeywordOf(table, row, field, {"nominative", "genitive", "locative", "instrumental", "accusative"}));
+        KeywordOf(table, row, field, {"nominative", "genitive", "locative", "instrumental", "accusative", "dative", "vocative"}));
 }
 
 // The text's letters up to the first other character: "m" of "m.in.", "e" of "e-mail".
@@ -30,7 +30,7 @@ void ReadNumbers(Lexicon& lexicon) {
     for (const TableRow& row : TableRows("numbers", tables::kNumbers, 6, 6)) {
         const unsigned long long value = NumberOf("numbers", row, 0);
         const NumberWord word{row.fields[1], Given(row.fields[2]), Given(row.fields[3]), row.fields[4],
-                              Given(row.fields[5])};
+                              Given(row.fields[5]), {}, {}};
         if (value < 20) {
             lexicon.belowTwenty[value] = word;
         } else if (value < 100 && value % 10 == 0) {
@@ -41,9 +41,27 @@ void ReadNumbers(Lexicon& lexicon) {
             ThrowTableFault("numbers", row.line, std::to_string(value) + " is made of other numbers");
         }
     }
-    for (const TableRow& row : TableRows("scales", tables::kScales, 5, 5)) {
-        lexicon.scales.push_back(
-            {NumberOf("scales", row, 0), row.fields[1], row.fields[2], row.fields[3], row.fields[4]});
+    for (const TableRow& row : TableRows("scales", tables::kScales, 12, 12)) {
+        Scale scale{NumberOf("scales", row, 0), row.fields[1], row.fields[2], row.fields[3], row.fields[4], {}, {}};
+        constexpr Case kSingular[] = {Case::kGenitive, Case::kDative, Case::kInstrumental, Case::kLocative};
+        constexpr Case kPlural[] = {Case::kDative, Case::kInstrumental, Case::kLocative};
+        for (std::size_t i = 0; i < 4; ++i) scale.singular[static_cast<std::size_t>(kSingular[i])] = row.fields[5 + i];
+        for (std::size_t i = 0; i < 3; ++i) scale.plural[static_cast<std::size_t>(kPlural[i])] = row.fields[9 + i];
+        scale.plural[static_cast<std::size_t>(Case::kGenitive)] = scale.many;
+        lexicon.scales.push_back(scale);
+    }
+    constexpr std::string_view kCasesTable = "cardinal_cases";
+    constexpr Case kColumns[] = {Case::kGenitive, Case::kDative, Case::kAccusative, Case::kInstrumental, Case::kLocative};
+    for (const TableRow& row : TableRows(kCasesTable, tables::kCardinalCases, 7, 7)) {
+        const unsigned long long value = NumberOf(kCasesTable, row, 0);
+        NumberWord* word = value < 20 ? &lexicon.belowTwenty[value]
+                           : value < 100 && value % 10 == 0 ? &lexicon.tens[value / 10]
+                           : value < 1000 && value % 100 == 0 ? &lexicon.hundreds[value / 100]
+                                                               : nullptr;
+        if (!word || word->cardinal.empty()) ThrowTableFault(kCasesTable, row.line, "no number " + std::to_string(value) + " in numbers");
+        CaseForms& forms = row.fields[1] == "-" ? word->cases
+                                                : word->gendered[KeywordOf(kCasesTable, row, 1, {"masculine", "feminine", "neuter"})];
+        for (std::size_t i = 0; i < std::size(kColumns); ++i) forms[static_cast<std::size_t>(kColumns[i])] = Given(row.fields[2 + i]);
     }
 }
 
@@ -53,6 +71,7 @@ void ReadMonths(Lexicon& lexicon) {
         if (number < 1 || number > 12) ThrowTableFault("months", row.line, "no month " + std::to_string(number));
         lexicon.monthGenitives[number] = row.fields[2];
         lexicon.genitiveMonths.insert(row.fields[2]);
+        lexicon.monthNames.insert(row.fields[1]);
     }
 }
 
@@ -112,8 +131,19 @@ void ReadUnits(Lexicon& lexicon) {
 }
 
 void ReadWords(Lexicon& lexicon) {
-    for (const TableRow& row : TableRows("prepositions", tables::kPrepositions, 2, 2)) {
-        lexicon.prepositions.emplace(row.fields[0], CaseOf("prepositions", row, 1));
+    constexpr std::string_view kPrepositionTable = "prepositions";
+    for (const TableRow& row : TableRows(kPrepositionTable, tables::kPrepositions, 4, 4)) {
+        Preposition preposition;
+        preposition.beforeYears = row.fields[3].find("year") != std::string_view::npos;
+        preposition.beforeHours = row.fields[3].find("hour") != std::string_view::npos;
+        if (row.fields[1] != "-") preposition.alone = CaseOf(kPrepositionTable, row, 1);
+        for (std::string_view cases = row.fields[2]; !cases.empty();) {
+            const std::size_t space = cases.find(' ');
+            const TableRow one{{cases.substr(0, space)}, row.line};
+            preposition.counted.push_back(CaseOf(kPrepositionTable, one, 0));
+            cases = space == std::string_view::npos ? std::string_view() : cases.substr(space + 1);
+        }
+        lexicon.prepositions.emplace(row.fields[0], preposition);
     }
     for (const TableRow& row : TableRows("ordinal_nouns", tables::kOrdinalNouns, 2, 2)) {
         OrdinalNoun noun;
@@ -124,6 +154,7 @@ void ReadWords(Lexicon& lexicon) {
     for (const TableRow& row : TableRows("decade_nouns", tables::kDecadeNouns, 2, 2)) {
         lexicon.decadeNouns.emplace(row.fields[0], CaseOf("decade_nouns", row, 1));
     }
+    for (const TableRow& row : TableRows("rare_nouns", tables::kRareNouns, 2, 2)) lexicon.rareNouns.insert(row.fields[0]);
     for (const TableRow& row : TableRows("acronyms", tables::kAcronyms, 2, 2)) {
         lexicon.acronymsSpelled.emplace(row.fields[0], KeywordOf("acronyms", row, 1, {"word", "spelled"}) == 1);
     }
@@ -144,7 +175,7 @@ void ReadWords(Lexicon& lexicon) {
             {CharacterOf(kSymbolTable, row, 0),
              static_cast<SymbolReading::Where>(KeywordOf(
                  kSymbolTable, row, 1,
-                 {"anywhere", "alone", "between numbers", "spaced between numbers", "before a number"})),
+                 {"anywhere", "alone", "between numbers", "spaced between numbers", "before a number", "in a range"})),
              row.fields[2]});
     }
 }

@@ -9,33 +9,50 @@
 #include <unordered_set>
 #include <vector>
 
+#include "lexicon/forms.h"
+
 // The tables of reading/ parsed once into what the reading stage looks things up in. Every
 // text is UTF-8 and views the compiled-in tables.
 namespace reading {
 
-enum class Case { kNominative, kGenitive, kLocative, kInstrumental, kAccusative };
-// kPlural: the plural of all but men ("lata siedemdziesiąte").
+using lexicon::Case;
+using lexicon::kCases;
+// The forms of a word that agrees (an ordinal, one, two). kPlural: the plural of all but men
+// ("lata siedemdziesiąte").
 enum class Gender { kMasculine, kFeminine, kNeuter, kPlural };
 
-// The words of the numbers 0-19, of the tens and of the hundreds (numbers.txt).
+using CaseForms = std::array<std::string_view, kCases>;  // by Case; empty where none is given
+
+// The words of the numbers 0-19, of the tens and of the hundreds (numbers.txt), and their
+// cases (cardinal_cases.txt).
 struct NumberWord {
     std::string_view cardinal;
     std::string_view feminine;  // the cardinal where the gender changes it, else empty
     std::string_view neuter;
     std::string_view ordinal;   // masculine nominative
     std::string_view prefix;    // in a compound ordinal ("dwu"), or empty
+    CaseForms cases;            // for every gender
+    std::array<CaseForms, 3> gendered;  // by Gender (masculine, feminine, neuter), where a row gives them
 };
 
 struct Scale {  // scales.txt
     unsigned long long value;
     std::string_view one, few, many, ordinal;
+    CaseForms singular, plural;  // of the name as a noun, in the cases the table gives
+};
+
+struct Preposition {  // prepositions.txt
+    std::optional<Case> alone;
+    std::vector<Case> counted;
+    bool beforeYears = false;
+    bool beforeHours = false;
 };
 
 struct Abbreviation {  // abbreviations.txt
     enum class Where { kAnywhere, kAfterANumber, kNotAtTheEnd };
     bool endsBeforeCapital = false;
     Where where = Where::kAnywhere;
-    std::array<std::string_view, 5> forms;  // by Case; empty where the table gives none
+    CaseForms forms;
     std::string_view Form(Case grammaticalCase) const;
 };
 
@@ -48,7 +65,7 @@ struct Unit {  // units.txt
 };
 
 struct SymbolReading {  // symbol_readings.txt
-    enum class Where { kAnywhere, kAlone, kBetweenNumbers, kSpacedBetweenNumbers, kBeforeANumber };
+    enum class Where { kAnywhere, kAlone, kBetweenNumbers, kSpacedBetweenNumbers, kBeforeANumber, kInARange };
     char32_t character;
     Where where;
     std::string_view reading;
@@ -67,6 +84,7 @@ struct Lexicon {
     std::vector<Scale> scales;               // ascending
     std::array<std::string_view, 13> monthGenitives;  // [1] is January's
     std::unordered_set<std::string_view> genitiveMonths;  // the same, to look a word up in
+    std::unordered_set<std::string_view> monthNames;      // the nominatives
     std::unordered_map<std::string_view, Abbreviation> abbreviations;
     std::unordered_set<std::string_view> abbreviationStarts;  // the first word of each
     std::size_t longestAbbreviation = 0;  // bytes
@@ -75,9 +93,10 @@ struct Lexicon {
     std::unordered_map<std::string_view, bool> fullStops;
     std::unordered_map<std::string_view, Unit> units;
     std::size_t longestUnit = 0;
-    std::unordered_map<std::string_view, Case> prepositions;
+    std::unordered_map<std::string_view, Preposition> prepositions;
     std::unordered_map<std::string_view, OrdinalNoun> ordinalNouns;
     std::unordered_map<std::string_view, Case> decadeNouns;
+    std::unordered_set<std::string_view> rareNouns;
     std::unordered_map<std::string_view, bool> acronymsSpelled;  // false: said as a word
     std::unordered_map<std::string, std::string_view> exceptions;  // by the word in lower case
     std::unordered_set<std::string> exceptionStarts;  // the first word of each, in lower case

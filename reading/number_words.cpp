@@ -4,6 +4,8 @@
 #include <vector>
 
 namespace reading {
+
+using lexicon::TagGender;
 namespace {
 
 std::string_view Gendered(const NumberWord& word, Gender gender) {
@@ -35,25 +37,26 @@ unsigned long long PowerOfThousand(std::size_t exponent) {
 // The endings of an ordinal, an adjective, by gender and case, after the stem they follow.
 struct Declension {
     std::size_t cut;  // bytes taken off the masculine nominative to leave the stem
-    std::array<std::array<std::string_view, 5>, 4> endings;  // by Gender, then by Case
+    std::array<CaseForms, 4> endings;  // by Gender, then by Case (nominative, genitive, locative,
+                                       // instrumental, accusative, dative, vocative)
 };
 
 // pierwszy (hard stem), drugi (stem in g or k), trzeci (soft stem).
 constexpr Declension kHard{1,
-                           {{{"y", "ego", "ym", "ym", "y"},
-                             {"a", "ej", "ej", "ą", "ą"},
-                             {"e", "ego", "ym", "ym", "e"},
-                             {"e", "ych", "ych", "ymi", "e"}}}};
+                           {{{"y", "ego", "ym", "ym", "y", "emu", "y"},
+                             {"a", "ej", "ej", "ą", "ą", "ej", "a"},
+                             {"e", "ego", "ym", "ym", "e", "emu", "e"},
+                             {"e", "ych", "ych", "ymi", "e", "ym", "e"}}}};
 constexpr Declension kVelar{1,
-                            {{{"i", "iego", "im", "im", "i"},
-                              {"a", "iej", "iej", "ą", "ą"},
-                              {"ie", "iego", "im", "im", "ie"},
-                              {"ie", "ich", "ich", "imi", "ie"}}}};
+                            {{{"i", "iego", "im", "im", "i", "iemu", "i"},
+                              {"a", "iej", "iej", "ą", "ą", "iej", "a"},
+                              {"ie", "iego", "im", "im", "ie", "iemu", "ie"},
+                              {"ie", "ich", "ich", "imi", "ie", "im", "ie"}}}};
 constexpr Declension kSoft{0,
-                           {{{"", "ego", "m", "m", ""},
-                             {"a", "ej", "ej", "ą", "ą"},
-                             {"e", "ego", "m", "m", "e"},
-                             {"e", "ch", "ch", "mi", "e"}}}};
+                           {{{"", "ego", "m", "m", "", "emu", ""},
+                             {"a", "ej", "ej", "ą", "ą", "ej", "a"},
+                             {"e", "ego", "m", "m", "e", "emu", "e"},
+                             {"e", "ch", "ch", "mi", "e", "m", "e"}}}};
 
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -109,6 +112,75 @@ std::string Cardinal(unsigned long long number, Gender gender) {
         AppendWord(words, FormFor(group, scale.one, scale.few, scale.many));
     }
     if (number % 1000 != 0) AppendGroup(words, static_cast<unsigned>(number % 1000), gender, number == 1);
+    return words;
+}
+
+namespace {
+
+Gender FormsOfGender(TagGender gender) {
+    switch (gender) {
+        case TagGender::kFeminine:
+            return Gender::kFeminine;
+        case TagGender::kNeuter:
+            return Gender::kNeuter;
+        default:
+            return Gender::kMasculine;
+    }
+}
+
+// The word of `value` (a number of numbers.txt) in an oblique case; "" for a case without one.
+std::string_view InCase(const NumberWord& word, Case grammaticalCase, Gender gender) {
+    const std::size_t index = static_cast<std::size_t>(grammaticalCase);
+    const std::string_view gendered = gender == Gender::kPlural ? std::string_view() : word.gendered[static_cast<std::size_t>(gender)][index];
+    return gendered.empty() ? word.cases[index] : gendered;
+}
+
+// A group of three digits, 1-999, in an oblique case; a last 1 of a bigger number stays "jeden".
+void AppendGroupInCase(std::string& words, unsigned group, Case grammaticalCase, Gender gender, bool wholeIsOne) {
+    const Lexicon& lexicon = TheLexicon();
+    AppendWord(words, InCase(lexicon.hundreds[group / 100], grammaticalCase, gender));
+    const unsigned rest = group % 100;
+    const unsigned last = rest < 20 ? rest : rest % 10;
+    if (rest >= 20) AppendWord(words, InCase(lexicon.tens[rest / 10], grammaticalCase, gender));
+    if (last == 0) return;
+    const NumberWord& word = lexicon.belowTwenty[last];
+    AppendWord(words, last == 1 && !wholeIsOne ? word.cardinal : InCase(word, grammaticalCase, gender));
+}
+
+}  // namespace
+
+std::string Cardinal(unsigned long long number, Case grammaticalCase, TagGender counted) {
+    const Lexicon& lexicon = TheLexicon();
+    const Gender gender = FormsOfGender(counted);
+    const bool person = counted == TagGender::kPersonal;
+    const bool animate = person || counted == TagGender::kAnimate;
+    // A round thousand counts with its scale's name, a thing: "pięć tysięcy studentów".
+    const bool countsItself = number % 1000 != 0;
+    Case asked = grammaticalCase;
+    if (asked == Case::kVocative) asked = Case::kNominative;
+    if (countsItself && number > 1 && person && (asked == Case::kNominative || asked == Case::kAccusative)) {
+        asked = Case::kGenitive;
+    }
+    if (number == 1 && animate && asked == Case::kAccusative) asked = Case::kGenitive;
+    if (number == 0 || asked == Case::kNominative) return Cardinal(number, gender);
+    if (asked == Case::kAccusative) {
+        const std::string_view one = lexicon.belowTwenty[1].gendered[static_cast<std::size_t>(gender)][static_cast<std::size_t>(asked)];
+        return number == 1 && !one.empty() ? std::string(one) : Cardinal(number, gender);
+    }
+    std::string words;
+    for (std::size_t exponent = lexicon.scales.size(); exponent > 0; --exponent) {
+        const unsigned long long group = number / PowerOfThousand(exponent) % 1000;
+        if (group == 0) continue;
+        const Scale& scale = lexicon.scales[exponent - 1];
+        const std::size_t index = static_cast<std::size_t>(asked);
+        if (group == 1) {
+            AppendWord(words, scale.singular[index]);
+        } else {
+            AppendGroupInCase(words, static_cast<unsigned>(group), asked, Gender::kMasculine, false);
+            AppendWord(words, scale.plural[index]);
+        }
+    }
+    if (number % 1000 != 0) AppendGroupInCase(words, static_cast<unsigned>(number % 1000), asked, gender, number == 1);
     return words;
 }
 

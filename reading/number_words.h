@@ -27,6 +27,11 @@ std::string_view FormFor(unsigned long long number, std::string_view one, std::s
 // "dwadzieścia dwa tysiące sto jeden"; the gender changes 1 alone and a last 2 ("dwie").
 std::string Cardinal(unsigned long long number, Gender gender = Gender::kMasculine);
 
+// The cardinal in a case, for what it counts, of the dictionary's gender: "dwiema" (2,
+// instrumental, f), "pięciu" (5, nominative, m1: pięciu studentów), "jednego" (1, accusative,
+// m2: jednego psa), "dwudziestu jeden".
+std::string Cardinal(unsigned long long number, Case grammaticalCase, lexicon::TagGender counted);
+
 // "tysiąc dziewięćset osiemnastego" (the last two parts are the ordinal, the rest cardinal;
 // round thousands are one word: "dwutysięczny"). Nothing for a round number whose ordinal has
 // no word in the tables (12 000).

@@ -78,19 +78,32 @@ std::size_t Reader::ReadNumber(std::size_t at) {
             Say(*Ordinal(value, DayCaseAt(at), Gender::kMasculine));
             return monthAt == next ? end : end + 1;
         }
-        // "3 czerwca 2026": the year after a month, an ordinal in the genitive.
-        if (before && Is(*before, TokenKind::kWord) && lexicon_.genitiveMonths.count(Lowered(Text(*before))) != 0) {
+        // "3 czerwca 2026", "w maju 2020": the year after a month, an ordinal in the genitive.
+        if (before && IsMonthAt(*before)) {
             if (const std::optional<std::string> year = Ordinal(value, Case::kGenitive, Gender::kMasculine)) {
                 Say(*year);
+                return end;
+            }
+        }
+        // "w 1989", "od 2010": a year after a preposition that may begin one, where no noun follows.
+        const Preposition* preposition = PrepositionBefore(at);
+        if (preposition && preposition->beforeYears && preposition->alone && Text(at).size() == 4 && value >= 1000 &&
+            value <= 2100 && numeral.groups.size() == 1 && (!IsMark(end, U'.') || AtSentenceEnd(end + 1)) && !FormsAt(NounAfter(next)).Has(lexicon::Part::kNoun)) {
+            const Unit* unitAfter = nullptr;
+            UnitAt(next, &unitAfter);
+            if (!unitAfter && !IsRangeMark(end)) {
+                Say(*Ordinal(value, *preposition->alone, Gender::kMasculine));
                 return end;
             }
         }
         // "3. miejsce": an ordinal with a dot, where the dot does not end the sentence.
         if (IsMark(end, U'.') && Is(end + 1, TokenKind::kSpace) && Is(end + 2, TokenKind::kWord) &&
             !IsCapital(tokens_[end + 2].first)) {
+            const std::optional<Agreement> agreement = AdjectiveAgreement(NounAfter(end + 2), CasesOfNumberAt(at), false);
             const std::optional<Case> grammaticalCase = CaseOfPrepositionBefore(at);
             const Gender gender = grammaticalCase ? Gender::kMasculine : GenderOfWord(end + 2);
-            if (const auto ordinal = Ordinal(value, grammaticalCase.value_or(Case::kNominative), gender)) {
+            if (const auto ordinal = agreement ? OrdinalAgreeing(value, *agreement)
+                                               : Ordinal(value, grammaticalCase.value_or(Case::kNominative), gender)) {
                 Say(*ordinal);
                 return end + 1;
             }
@@ -105,6 +118,12 @@ std::size_t Reader::ReadNumber(std::size_t at) {
             ? LongestEntry(next, lexicon_.abbreviations, lexicon_.longestAbbreviation, &abbreviation)
             : next;
     if (unit && abbreviationEnd <= unitEnd + 1) return ReadWithUnit(numeral, next, *unit, unitEnd);
+    if (whole && !inPhoneNumber_) {
+        if (const std::optional<std::string> counting = CountingCardinal(value, at, end)) {
+            Say(*counting);
+            return end;
+        }
+    }
     Say(CardinalOf(numeral, Gender::kMasculine));
     return end;
 }
@@ -219,6 +238,17 @@ Case Reader::DayCaseAt(std::size_t at) const {
     return dayCase == Case::kAccusative ? Case::kGenitive : dayCase;
 }
 
+bool Reader::IsMonthAt(std::size_t at) const {
+    if (!Is(at, TokenKind::kWord)) return false;
+    const std::string word = Lowered(Text(at));
+    if (lexicon_.genitiveMonths.count(word) != 0) return true;
+    bool month = false;
+    dictionary_.ForEachEntry(word, [&](std::string_view lemma, std::string_view) {
+        month = month || lexicon_.monthNames.count(lemma) != 0;
+    });
+    return month;
+}
+
 void Reader::SayYearNoun() {
     const auto year = lexicon_.abbreviations.find("r.");
     if (year != lexicon_.abbreviations.end()) Say(year->second.Form(Case::kGenitive));
@@ -240,7 +270,9 @@ std::optional<Case> Reader::CaseOfHourAfter(std::size_t at) const {
 std::size_t Reader::ReadTime(std::size_t at, std::optional<Case> hourCase) {
     const int hour = SmallValue(Text(at));
     if (hour < 0 || hour > 24) return at;
-    const bool separated = (IsMark(at + 1, U':') || (hourCase && IsMark(at + 1, U'.'))) &&
+    const Preposition* preposition = PrepositionBefore(at);
+    const bool dotted = hourCase || (preposition && preposition->beforeHours);
+    const bool separated = (IsMark(at + 1, U':') || (dotted && IsMark(at + 1, U'.'))) &&
                            Is(at + 2, TokenKind::kNumber) && Text(at + 2).size() == 2 && SmallValue(Text(at + 2)) < 60;
     const bool seconds = separated && IsMark(at + 3, U':') && Is(at + 4, TokenKind::kNumber);
     if ((!separated && !hourCase) || seconds) return at;

@@ -19,8 +19,8 @@ bool IsOneOf(char32_t character, std::u32string_view characters) {
 
 }  // namespace
 
-Reader::Reader(std::string_view sentence, Numbers numbers)
-    : lexicon_(TheLexicon()), text_(sentence), tokens_(Tokens(sentence)), numbers_(numbers) {}
+Reader::Reader(std::string_view sentence, Numbers numbers, const lexicon::Dictionary& dictionary)
+    : lexicon_(TheLexicon()), dictionary_(dictionary), text_(sentence), tokens_(Tokens(sentence)), numbers_(numbers) {}
 
 std::string Reader::Read() {
     spoken_.reserve(text_.size() * 2);
@@ -90,6 +90,8 @@ bool Reader::Fits(const SymbolReading& reading, std::size_t at) const {
         case SymbolReading::Where::kSpacedBetweenNumbers:
             return at >= 2 && Is(at - 1, TokenKind::kSpace) && isNumber(at, 2) && Is(at + 1, TokenKind::kSpace) &&
                    Is(at + 2, TokenKind::kNumber);
+        case SymbolReading::Where::kInARange:
+            return IsRangeMark(at);
         case SymbolReading::Where::kBeforeANumber: {
             if (!Is(at + 1, TokenKind::kNumber)) return false;
             if (at == 0 || Is(at - 1, TokenKind::kSpace)) return true;
@@ -143,12 +145,36 @@ std::optional<std::size_t> Reader::Before(std::size_t at) const {
     return at - 2;
 }
 
+const Preposition* Reader::PrepositionBefore(std::size_t at) const {
+    std::optional<std::size_t> before = Before(at);
+    if (!before) return nullptr;
+    std::string word;
+    if (IsRangeMark(*before)) {
+        word = "do";  // "5–10 minut": pięć do dziesięciu
+    } else if (IsMark(*before, U'.') && *before > 0 && Is(*before - 1, TokenKind::kWord)) {  // "ok."
+        word = Lowered(Text(*before - 1)) + ".";
+    } else if (Is(*before, TokenKind::kWord)) {
+        word = Lowered(Text(*before));
+    } else {
+        return nullptr;
+    }
+    const auto found = lexicon_.prepositions.find(word);
+    return found == lexicon_.prepositions.end() ? nullptr : &found->second;
+}
+
+bool Reader::IsRangeMark(std::size_t at) const {
+    if (!Is(at, TokenKind::kMark) || at == 0 || !Is(at - 1, TokenKind::kNumber) || !Is(at + 1, TokenKind::kNumber)) {
+        return false;
+    }
+    const char32_t mark = tokens_[at].first;
+    const bool chained = (at >= 3 && IsMark(at - 2, mark) && Is(at - 3, TokenKind::kNumber)) ||
+                         (IsMark(at + 2, mark) && Is(at + 3, TokenKind::kNumber));
+    return mark == U'-' && !inPhoneNumber_ && !chained;
+}
+
 std::optional<Case> Reader::CaseOfPrepositionBefore(std::size_t at) const {
-    const std::optional<std::size_t> before = Before(at);
-    if (!before || !Is(*before, TokenKind::kWord)) return std::nullopt;
-    const auto found = lexicon_.prepositions.find(Lowered(Text(*before)));
-    if (found == lexicon_.prepositions.end()) return std::nullopt;
-    return found->second;
+    const Preposition* preposition = PrepositionBefore(at);
+    return preposition ? preposition->alone : std::nullopt;
 }
 
 bool Reader::AtSentenceEnd(std::size_t at) const {
@@ -177,6 +203,8 @@ std::size_t Reader::UnitAt(std::size_t at, const Unit** unit) const {
     return after;
 }
 
-std::string ReadAloud(std::string_view sentence, Numbers numbers) { return Reader(sentence, numbers).Read(); }
+std::string ReadAloud(std::string_view sentence, Numbers numbers, const lexicon::Dictionary& dictionary) {
+    return Reader(sentence, numbers, dictionary).Read();
+}
 
 }  // namespace reading

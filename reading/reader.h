@@ -6,18 +6,31 @@
 #include <string_view>
 #include <vector>
 
+#include "lexicon/dictionary.h"
+#include "lexicon/forms.h"
 #include "reading/lexicon.h"
 #include "reading/reading.h"
 #include "reading/tokens.h"
 
 namespace reading {
 
+// The cases a number is tried in where no preposition before it narrows them, in turn.
+inline constexpr Case kAnyCase[] = {Case::kNominative, Case::kAccusative, Case::kGenitive,
+                                    Case::kInstrumental, Case::kLocative, Case::kDative};
+
+// What a number that agrees takes from its noun: the case, and the noun's number and gender.
+struct Agreement {
+    Case grammaticalCase;
+    lexicon::Number number;
+    lexicon::TagGender gender;
+};
+
 // One pass of ReadAloud over a sentence's tokens. Each Read... rule looks at the token `at` and
 // its neighbours; when it applies, it says its words and returns the index of the first token
 // it did not read, otherwise it returns `at` and says nothing.
 class Reader {
 public:
-    Reader(std::string_view sentence, Numbers numbers);
+    Reader(std::string_view sentence, Numbers numbers, const lexicon::Dictionary& dictionary);
     std::string Read();
 
 private:
@@ -33,7 +46,10 @@ private:
     bool IsMark(std::size_t at, char32_t mark) const;
     std::size_t SkipSpace(std::size_t at) const;  // `at`, or the token after it when it is a space
     std::optional<std::size_t> Before(std::size_t at) const;  // the token before, past one space
-    std::optional<Case> CaseOfPrepositionBefore(std::size_t at) const;
+    // A dash between two numbers, outside a telephone number and a chain of them: "5-10".
+    bool IsRangeMark(std::size_t at) const;
+    const Preposition* PrepositionBefore(std::size_t at) const;  // the word before, or "ok." before
+    std::optional<Case> CaseOfPrepositionBefore(std::size_t at) const;  // its case alone
     bool AtSentenceEnd(std::size_t at) const;  // nothing but spaces and closing marks from `at` on
     // The first word of the sentence, or of a quotation, a bracket or speech after a dash.
     bool BeginsASentence(std::size_t at) const;
@@ -88,12 +104,27 @@ private:
     // "$5", "€ 10": `unit` is UnitAt(at), or nothing, and the token after it is `unitEnd`.
     std::size_t ReadCurrencyBefore(std::size_t at, const Unit* unit, std::size_t unitEnd);
     void SayYearNoun();
+    bool IsMonthAt(std::size_t at) const;  // any form of a month's name
+
+    // counting.cpp
+    lexicon::Forms FormsAt(std::size_t at) const;  // of the word at `at`, or lowered
+    std::size_t NounAfter(std::size_t at) const;   // `at`, or past the adjectives there
+    std::vector<Case> CasesOfNumberAt(std::size_t at) const;  // by the preposition before it
+    std::optional<Agreement> CountedAgreement(unsigned long long number, std::size_t numeralAt, std::size_t nounAt) const;
+    // The case, number and gender of the noun at `nounAt` among `cases`, for an ordinal; a
+    // name's (`named`) own gender comes first.
+    std::optional<Agreement> AdjectiveAgreement(std::size_t nounAt, const std::vector<Case>& cases, bool named) const;
+    std::optional<std::string> OrdinalAgreeing(unsigned long long number, const Agreement& agreement) const;
+    std::size_t CountedNounAt(std::size_t numeralEnd, std::size_t* secondAt) const;
+    // The whole number in the case and gender of what it counts; nothing where nothing says.
+    std::optional<std::string> CountingCardinal(unsigned long long number, std::size_t numeralAt, std::size_t numeralEnd) const;
 
     // addresses.cpp
     void FindAddress(std::size_t chunkAt);
     void ReadAddress(std::string_view address);
 
     const Lexicon& lexicon_;
+    const lexicon::Dictionary& dictionary_;
     std::string_view text_;
     std::vector<Token> tokens_;
     Numbers numbers_;

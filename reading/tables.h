@@ -8,6 +8,7 @@ namespace reading::tables {
 
 extern const std::string_view kAbbreviations;
 extern const std::string_view kAcronyms;
+extern const std::string_view kCardinalCases;
 extern const std::string_view kDecadeNouns;
 extern const std::string_view kDomains;
 extern const std::string_view kExceptions;
@@ -17,6 +18,7 @@ extern const std::string_view kNumbers;
 extern const std::string_view kOrdinalNouns;
 extern const std::string_view kPhoneWords;
 extern const std::string_view kPrepositions;
+extern const std::string_view kRareNouns;
 extern const std::string_view kScales;
 extern const std::string_view kSymbolReadings;
 extern const std::string_view kSymbols;

@@ -106,17 +106,31 @@ std::size_t Reader::ReadRoman(std::size_t at) {
     const unsigned value = RomanValue(word);
     if (value == 0) return at;
     const std::size_t nounAt = SkipSpace(at + 1);
-    const std::size_t afterNoun = ReadOrdinalBefore(nounAt, value, at);
-    if (afterNoun != nounAt) return afterNoun;
+    const std::size_t afterOrdinalNoun = ReadOrdinalBefore(nounAt, value, at);
+    if (afterOrdinalNoun != nounAt) return afterOrdinalNoun;
     // "Ludwik XIV", "Jan Paweł II": a ruler's numeral after a capitalised name.
     const std::optional<std::size_t> before = Before(at);
     const bool afterName = before && Is(*before, TokenKind::kWord) && IsCapital(tokens_[*before].first) &&
                            !IsAllCapitals(Text(*before));
+    const std::vector<Case> anyCase(std::begin(kAnyCase), std::end(kAnyCase));
     if (afterName) {
-        Say(*Ordinal(value, Case::kNominative, Gender::kMasculine));
+        // "Henryka VIII": in the case of the name (ósmego).
+        const std::optional<Agreement> agreement = AdjectiveAgreement(*before, anyCase, true);
+        Say(*(agreement ? OrdinalAgreeing(value, *agreement) : Ordinal(value, Case::kNominative, Gender::kMasculine)));
         return at + 1;
     }
     if (word.size() < 2) return at;  // V and X alone are letters
+    // "rozdział VI", "w rozdziale VI": after a noun, in its form; otherwise in the form of the noun
+    // after it, in a case of the preposition before ("w III lidze"), or in none.
+    const bool afterNoun = before && Is(*before, TokenKind::kWord) && !PrepositionBefore(at) &&
+                           FormsAt(*before).Has(lexicon::Part::kNoun);
+    const std::optional<Agreement> agreement =
+        afterNoun ? AdjectiveAgreement(*before, anyCase, false)
+                  : AdjectiveAgreement(NounAfter(SkipSpace(at + 1)), CasesOfNumberAt(at), false);
+    if (agreement) {
+        Say(*OrdinalAgreeing(value, *agreement));
+        return at + 1;
+    }
     const std::optional<Case> grammaticalCase = CaseOfPrepositionBefore(at);
     const Gender gender = grammaticalCase ? Gender::kMasculine : GenderOfWord(SkipSpace(at + 1));
     Say(*Ordinal(value, grammaticalCase.value_or(Case::kNominative), gender));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lexicon/dictionary.h"
 #include "mbrplay/posix_handles.h"
 #include "platform/console.h"
 #include "platform/ending_signals.h"
@@ -37,6 +38,7 @@ int Serve(const char* configPath) {
     std::vector<std::string> warnings;
     const ModuleConfig config = ReadModuleConfig(configPath ? configPath : "", warnings);
     for (const std::string& warning : warnings) std::cerr << "sd_mowa: " << warning << '\n';
+    if (lexicon::PoliMorf().Empty()) std::cerr << "sd_mowa: " << lexicon::kWithoutPoliMorf << '\n';
     const EndingSignals signals;
     try {
         return Module(config, signals).Run();

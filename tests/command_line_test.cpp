@@ -450,8 +450,8 @@ TEST_F(CommandLineSpeech, PhonemesAndIpaPrintThePronunciationOfEachSentence) {
         const char* option;
         const char* printed;
     } cases[] = {
-        {"-x", u8"\"kot \"pije \"mleko, a mate\"matIka \"jest \"trudna\n\"bIlis'mI v \"dva \"mjastax\n"},
-        {"--ipa", u8"ˈkɔt ˈpijɛ ˈmlɛkɔ, a matɛˈmatɨka ˈjɛst ˈtrudna\nˈbɨliɕmɨ v ˈdva ˈmjastax\n"},
+        {"-x", u8"\"kot \"pije \"mleko, a mate\"matIka \"jest \"trudna\n\"bIlis'mI v \"dvux \"mjastax\n"},
+        {"--ipa", u8"ˈkɔt ˈpijɛ ˈmlɛkɔ, a matɛˈmatɨka ˈjɛst ˈtrudna\nˈbɨliɕmɨ v ˈdvux ˈmjastax\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);

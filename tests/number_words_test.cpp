@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "lexicon/forms.h"
 #include "reading/number_words.h"
 
 // The grammar of Polish numerals the reading stage says numbers by.
@@ -56,6 +57,79 @@ TEST(NumberWords, OneAndTwoFollowTheGenderOfWhatTheyCount) {
     EXPECT_EQ(reading::Cardinal(22, Gender::kFeminine), "dwadzieścia dwie");
     EXPECT_EQ(reading::Cardinal(2002, Gender::kFeminine), "dwa tysiące dwie");
     EXPECT_EQ(reading::Cardinal(2, Gender::kNeuter), "dwa");
+}
+
+TEST(NumberWords, CardinalsTakeTheCaseAndGenderOfWhatTheyCount) {
+    using lexicon::TagGender;
+    const struct {
+        unsigned long long number;
+        Case grammaticalCase;
+        TagGender gender;
+        const char* words;
+    } cases[] = {
+        {4, Case::kGenitive, TagGender::kFeminine, "czterech"},          // do 4 godzin
+        {3, Case::kInstrumental, TagGender::kAnimate, "trzema"},         // z 3 psami
+        {2, Case::kInstrumental, TagGender::kFeminine, "dwiema"},
+        {5, Case::kInstrumental, TagGender::kFeminine, "pięcioma"},      // z 5 osobami
+        {10, Case::kInstrumental, TagGender::kFeminine, "dziesięcioma"},
+        {2, Case::kLocative, TagGender::kNeuter, "dwóch"},               // po 2 latach
+        {3, Case::kDative, TagGender::kPersonal, "trzem"},
+        {1, Case::kGenitive, TagGender::kInanimate, "jednego"},          // od 1 do 7 dni
+        {1, Case::kInstrumental, TagGender::kFeminine, "jedną"},         // z 1 torbą
+        {1, Case::kAccusative, TagGender::kFeminine, "jedną"},
+        {1, Case::kAccusative, TagGender::kAnimate, "jednego"},          // jednego psa
+        {1, Case::kAccusative, TagGender::kInanimate, "jeden"},
+        {1, Case::kNominative, TagGender::kNeuter, "jedno"},
+        {1, Case::kNominative, TagGender::kPersonal, "jeden"},
+        {2, Case::kNominative, TagGender::kPersonal, "dwóch"},           // 2 mężczyzn
+        {5, Case::kNominative, TagGender::kPersonal, "pięciu"},          // 5 studentów
+        {5, Case::kAccusative, TagGender::kPersonal, "pięciu"},
+        {32, Case::kNominative, TagGender::kFeminine, "trzydzieści dwie"},
+        {21, Case::kNominative, TagGender::kFeminine, "dwadzieścia jeden"},
+        {21, Case::kGenitive, TagGender::kFeminine, "dwudziestu jeden"},
+        {25, Case::kInstrumental, TagGender::kInanimate, "dwudziestoma pięcioma"},
+        {123, Case::kLocative, TagGender::kInanimate, "stu dwudziestu trzech"},
+        {500, Case::kGenitive, TagGender::kFeminine, "pięciuset"},
+        {1000, Case::kGenitive, TagGender::kFeminine, "tysiąca"},
+        {2000, Case::kGenitive, TagGender::kFeminine, "dwóch tysięcy"},
+        {5000, Case::kInstrumental, TagGender::kFeminine, "pięcioma tysiącami"},
+        {5000, Case::kNominative, TagGender::kPersonal, "pięć tysięcy"},  // tysiąc counts the men
+        {1250, Case::kDative, TagGender::kFeminine, "tysiącowi dwustu pięćdziesięciu"},
+        {2000000, Case::kLocative, TagGender::kInanimate, "dwóch milionach"},
+        {0, Case::kGenitive, TagGender::kInanimate, "zero"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(reading::Cardinal(c.number, c.grammaticalCase, c.gender), c.words) << c.number;
+    }
+}
+
+// Every case form of the tables is a form the dictionary knows as that number in that case.
+TEST(NumberWords, EveryCaseFormIsTheDictionarysForm) {
+    using lexicon::Part;
+    const auto known = [](const std::string& word, Case grammaticalCase) {
+        for (const lexicon::Form& form : lexicon::FormsOf(lexicon::PoliMorf(), word)) {
+            const bool numeral = form.part == Part::kNumeral || form.part == Part::kAdjective || form.part == Part::kNoun;
+            if (numeral && form.cases.Has(grammaticalCase)) return true;
+        }
+        return false;
+    };
+    const Case oblique[] = {Case::kGenitive, Case::kDative, Case::kInstrumental, Case::kLocative};
+    const lexicon::TagGender genders[] = {lexicon::TagGender::kInanimate, lexicon::TagGender::kFeminine,
+                                          lexicon::TagGender::kNeuter};
+    std::vector<unsigned long long> numbers;
+    for (unsigned long long n = 1; n < 20; ++n) numbers.push_back(n);
+    for (unsigned long long n = 20; n < 100; n += 10) numbers.push_back(n);
+    for (unsigned long long n = 100; n < 1000; n += 100) numbers.push_back(n);
+    for (unsigned long long n = 1000; n <= 1000000000000ULL; n *= 1000) numbers.push_back(n);
+    for (const unsigned long long n : numbers) {
+        for (const Case c : oblique) {
+            for (const lexicon::TagGender gender : genders) {
+                const std::string words = reading::Cardinal(n, c, gender);
+                EXPECT_TRUE(known(words, c)) << n << " " << static_cast<int>(c) << ": " << words;
+            }
+        }
+        EXPECT_TRUE(known(reading::Cardinal(1, Case::kAccusative, lexicon::TagGender::kFeminine), Case::kAccusative));
+    }
 }
 
 TEST(NumberWords, TheCountedFormFollowsTheLastDigits) {

@@ -16,6 +16,7 @@ namespace {
 struct Said {
     const char* typed;  // UTF-8
     const char* sounds;  // the phones of the file, "_" for each pause between them
+    const char* textSounds = nullptr;  // the text mode's, where its reading of numbers differs
 };
 
 const Said kSentences[] = {
@@ -33,7 +34,7 @@ const Said kSentences[] = {
     {u8"Dobra - zgodził się troll.", "d o b r a _ z g o dz' i w s' e t r o l l"},
     {u8"Mówią: Obyś żył", "m u v j o~ _ o b I z' Z I w"},
     {u8"słowo – słowo", "s w o v o _ s w o v o"},
-    {u8"1-2", "j e d e n _ d v a"},
+    {u8"1-2", "j e d e n _ d v a", "j e d e n d o d v u x"},  // a range: jeden do dwóch
     {u8"ja -- by", "j a b I"},
     {u8"6-latkami", "S e s' ts' l a t k a m i"},
     {u8"Polsko-Japońskiej", "p o l s k o j a p o n' s k j e j"},
@@ -119,7 +120,8 @@ protected:
 TEST_F(Pronunciation, TheDialogueAndTheTextModeWriteTheSoundsOfPolish) {
     for (const Said& said : kSentences) {
         EXPECT_EQ(Sounds(FromTheDialogue(said.typed)), said.sounds) << "typed \"" << said.typed << "\"";
-        EXPECT_EQ(Sounds(FromTheTextMode(said.typed)), said.sounds) << "text \"" << said.typed << "\"";
+        EXPECT_EQ(Sounds(FromTheTextMode(said.typed)), said.textSounds ? said.textSounds : said.sounds)
+            << "text \"" << said.typed << "\"";
     }
 }
 

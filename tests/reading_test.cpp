@@ -111,6 +111,91 @@ TEST(Reading, ReadsRomanNumeralsAndOrdinalsInTheirForm) {
     for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
 }
 
+// The grammar around a number, as the dictionary tells it: the case a preposition gives it,
+// the case, number and gender of the noun it counts or describes.
+TEST(Reading, NumbersTakeTheCaseAndGenderOfTheirNoun) {
+    const ReadCase cases[] = {
+        // The case of the preposition, which the noun's form picks where there are two.
+        {"od 1 do 7 dni", "od jednego do siedmiu dni"},
+        {"z 5 osobami", "z pięcioma osobami"},
+        {"z 3 psami", "z trzema psami"},
+        {"po 2 latach", "po dwóch latach"},
+        {"w 3 miastach", "w trzech miastach"},
+        {"w 2 godziny", "w dwie godziny"},
+        {"na 5 dni", "na pięć dni"},
+        {"przed 10 minutami", "przed dziesięcioma minutami"},
+        {"do 4 godzin", "do czterech godzin"},
+        {"ok. 5 osób", "około pięciu osób"},
+        {"do 4", "do czterech"},  // a preposition of one case needs no noun
+        // The noun's gender and the government of numerals.
+        {"2 kobiety", "dwie kobiety"},
+        {"32 kobiety", "trzydzieści dwie kobiety"},
+        {"2 mężczyzn", "dwóch mężczyzn"},
+        {"2 Niemców", "dwóch Niemców"},
+        {"5 studentów", "pięciu studentów"},
+        {"1 książka", "jedna książka"},
+        {"z 1 torbą", "z jedną torbą"},
+        {"21 dziewczynek", "dwadzieścia jeden dziewczynek"},
+        {"2 koty", "dwa koty"},
+        {"5 nowych domów", "pięć nowych domów"},  // past the adjectives
+        {"z 1500 osobami", "z tysiącem pięciuset osobami"},
+        // Ranges: the first number counts the noun after the second.
+        {"5-10 minut", "pięć do dziesięciu minut"},
+        {"1-2 dni", "jeden do dwóch dni"},
+        {"tel. 22-123-45-67", "telefon dwadzieścia dwa , sto dwadzieścia trzy , czterdzieści pięć , sześćdziesiąt siedem"},
+    };
+    for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
+}
+
+TEST(Reading, OrdinalsAndRomanNumeralsAgreeWithTheirNoun) {
+    const ReadCase cases[] = {
+        {"na 5. piętrze", "na piątym piętrze"},
+        {"2. klasa", "druga klasa"},
+        {"w 3. klasie", "w trzeciej klasie"},
+        {"w XIX wieku", "w dziewiętnastym wieku"},
+        {"w II połowie", "w drugiej połowie"},
+        {"w III lidze", "w trzeciej lidze"},
+        {"II wojna światowa", "druga wojna światowa"},
+        // After a name, in its case; after a noun, in its form.
+        {"Henryk VIII", "Henryk ósmy"},
+        {"Henryka VIII", "Henryka ósmego"},
+        {"o Henryku VIII", "o Henryku ósmym"},
+        {"Elżbiety II", "Elżbiety drugiej"},
+        {"rozdział VI", "rozdział szósty"},
+        {"w rozdziale VI", "w rozdziale szóstym"},
+        {"część II", "część druga"},
+    };
+    for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
+}
+
+TEST(Reading, YearsAndHoursAfterTheirPrepositions) {
+    const ReadCase cases[] = {
+        {"w 1989 zmieniono ustrój", "w tysiąc dziewięćset osiemdziesiątym dziewiątym zmieniono ustrój"},
+        {"od 2010", "od dwa tysiące dziesiątego"},
+        {"przed 1989", "przed tysiąc dziewięćset osiemdziesiątym dziewiątym"},
+        {"Było to w 2024.", "Było to w dwa tysiące dwudziestym czwartym."},
+        {"w 2000 miastach", "w dwóch tysiącach miastach"},  // a noun after it: an amount
+        {"w maju 2020", "w maju dwa tysiące dwudziestego"},
+        {"o 7.15", "o siódmej piętnaście"},
+        {"od 8.30 do 16.00", "od ósmej trzydzieści do szesnastej"},
+        {"wzrost o 2.5", "wzrost o dwa kropka pięć"},  // no minutes
+    };
+    for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
+}
+
+// Without the dictionary the rules of the number alone decide, as before there was one.
+TEST(Reading, WithoutTheDictionaryReadsByTheNumberAlone) {
+    const lexicon::Dictionary none{std::string_view()};
+    ASSERT_TRUE(none.Empty());
+    const auto read = [&](const char* typed) {
+        return reading::ReadAloud(MendTypedText(typed).utf8, reading::Numbers::kAsWords, none);
+    };
+    EXPECT_EQ(read("2 kobiety i z 3 psami"), "dwa kobiety i z trzy psami");
+    EXPECT_EQ(read("do 4 godzin"), "do czterech godzin");
+    EXPECT_EQ(read("Henryka VIII"), "Henryka ósmy");
+    EXPECT_EQ(read("na 5. piętrze"), "na piąte piętrze");
+}
+
 TEST(Reading, ReadsAbbreviationsAsTheirWords) {
     const ReadCase cases[] = {
         // Abbreviations.
@@ -151,7 +236,7 @@ TEST(Reading, ReadsSymbolsAddressesAndTelephoneNumbers) {
         {"1 + 2, 2 × 3, 1/2, 10 / 2, i/lub", "jeden plus dwa, dwa razy trzy, jeden przez dwa, dziesięć przez dwa, i łamane na lub"},
         {"15%, 3‰, A & B, § 5", "piętnaście procent, trzy promile, A i be, paragraf pięć"},
         {"@, #tag, * i a*b", "małpa, krzyżyk tag, gwiazdka i a* be"},
-        {"1-2 dni", "jeden , dwa dni"},
+        {"1-2 dni", "jeden do dwóch dni"},
         {"6-latkami", "sześć-latkami"},
         // Addresses.
         {"www.mowa.pl", "wu wu wu kropka mowa kropka pe el"},

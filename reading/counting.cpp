@@ -1,0 +1,165 @@
+// The grammar of a number and the noun it counts or describes: the dictionary says what the
+// noun's form can be, the preposition before the number which cases it allows, and the rules
+// of numeral government choose the case and gender the number is said in.
+#include "reading/number_words.h"
+#include "reading/reader.h"
+
+namespace reading {
+namespace {
+
+using lexicon::Number;
+using lexicon::Part;
+using lexicon::TagGender;
+
+// Where a form leaves the gender open, the first of these it allows.
+constexpr TagGender kCountedGenders[] = {TagGender::kFeminine, TagGender::kNeuter,  TagGender::kInanimate,
+                                         TagGender::kAnimate,  TagGender::kPersonal, TagGender::kPluraleTantum};
+constexpr TagGender kNamedGenders[] = {TagGender::kPersonal, TagGender::kFeminine, TagGender::kAnimate,
+                                       TagGender::kInanimate, TagGender::kNeuter, TagGender::kPluraleTantum};
+
+bool NounFits(const lexicon::Forms& forms, Number number, Case grammaticalCase, TagGender gender) {
+    for (const lexicon::Form& form : forms) {
+        if (form.part == Part::kNoun && form.numbers.Has(number) && form.cases.Has(grammaticalCase) &&
+            form.genders.Has(gender)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The form of the noun a whole number counts in a case: the singular after 1; in the
+// nominative and accusative the plural of that case after 2-4 (not 12-14) but for men, the
+// genitive plural after the rest; in the other cases the plural of the case.
+std::pair<Number, Case> CountedForm(unsigned long long number, Case grammaticalCase, TagGender gender) {
+    if (number == 1) return {Number::kSingular, grammaticalCase};
+    const bool direct = grammaticalCase == Case::kNominative || grammaticalCase == Case::kAccusative ||
+                        grammaticalCase == Case::kVocative;
+    if (!direct) return {Number::kPlural, grammaticalCase};
+    if (CountFormOf(number) == CountForm::kFew && gender != TagGender::kPersonal) return {Number::kPlural, grammaticalCase};
+    return {Number::kPlural, Case::kGenitive};
+}
+
+Gender AgreeingGender(const Agreement& agreement) {
+    if (agreement.number == Number::kPlural) return Gender::kPlural;
+    switch (agreement.gender) {
+        case TagGender::kFeminine:
+            return Gender::kFeminine;
+        case TagGender::kNeuter:
+            return Gender::kNeuter;
+        default:
+            return Gender::kMasculine;
+    }
+}
+
+}  // namespace
+
+lexicon::Forms Reader::FormsAt(std::size_t at) const {
+    if (!Is(at, TokenKind::kWord)) return {};
+    const auto common = [&](std::string_view lemma) { return lexicon_.rareNouns.count(lemma) == 0; };
+    const auto any = [](std::string_view) { return true; };
+    std::string word(Text(at));
+    for (int tries = 0; tries < 2; ++tries) {
+        lexicon::Forms forms = lexicon::FormsOf(dictionary_, word, common);
+        if (forms.Empty()) forms = lexicon::FormsOf(dictionary_, word, any);
+        if (!forms.Empty() || !IsCapital(tokens_[at].first)) return forms;
+        word = Lowered(word);
+    }
+    return {};
+}
+
+std::size_t Reader::NounAfter(std::size_t at) const {
+    // Past two adjectives at most: "5 nowych domów".
+    for (int adjectives = 0; adjectives < 3 && Is(at, TokenKind::kWord); ++adjectives) {
+        const lexicon::Forms forms = FormsAt(at);
+        if (forms.Has(Part::kNoun) || !forms.Has(Part::kAdjective)) return at;
+        at = SkipSpace(at + 1);
+    }
+    return at;
+}
+
+std::vector<Case> Reader::CasesOfNumberAt(std::size_t at) const {
+    const Preposition* preposition = PrepositionBefore(at);
+    if (preposition && !preposition->counted.empty()) return preposition->counted;
+    return std::vector<Case>(std::begin(kAnyCase), std::end(kAnyCase));
+}
+
+std::optional<Agreement> Reader::CountedAgreement(unsigned long long number, std::size_t numeralAt,
+                                                          std::size_t nounAt) const {
+    const lexicon::Forms forms = FormsAt(nounAt);
+    if (forms.Empty()) return std::nullopt;
+    for (const Case grammaticalCase : CasesOfNumberAt(numeralAt)) {
+        for (const TagGender gender : kCountedGenders) {
+            const auto [nounNumber, nounCase] = CountedForm(number, grammaticalCase, gender);
+            if (NounFits(forms, nounNumber, nounCase, gender)) return Agreement{grammaticalCase, nounNumber, gender};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Agreement> Reader::AdjectiveAgreement(std::size_t nounAt, const std::vector<Case>& cases,
+                                                            bool named) const {
+    const lexicon::Forms forms = FormsAt(nounAt);
+    if (forms.Empty()) return std::nullopt;
+    for (const Number number : {Number::kSingular, Number::kPlural}) {
+        for (const TagGender gender : named ? kNamedGenders : kCountedGenders) {
+            for (const Case grammaticalCase : cases) {
+                if (NounFits(forms, number, grammaticalCase, gender)) return Agreement{grammaticalCase, number, gender};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Reader::OrdinalAgreeing(unsigned long long number, const Agreement& agreement) const {
+    Case grammaticalCase = agreement.grammaticalCase;
+    // The accusative of a man or an animal is its genitive (Henryka ósmego); so is a plural of men.
+    const bool animate = agreement.gender == TagGender::kPersonal ||
+                         (agreement.gender == TagGender::kAnimate && agreement.number == Number::kSingular);
+    if (grammaticalCase == Case::kAccusative && animate) grammaticalCase = Case::kGenitive;
+    return Ordinal(number, grammaticalCase, AgreeingGender(agreement));
+}
+
+// "od 1 do 7 dni", "5–10 minut": the first number of a range counts the noun after the second.
+std::size_t Reader::CountedNounAt(std::size_t numeralEnd, std::size_t* secondAt) const {
+    std::size_t at = SkipSpace(numeralEnd);
+    *secondAt = 0;
+    const bool dash = IsRangeMark(at);
+    const bool until = Is(at, TokenKind::kWord) && Lowered(Text(at)) == "do";
+    if ((dash || until) && Is(SkipSpace(at + 1), TokenKind::kNumber)) {
+        *secondAt = SkipSpace(at + 1);
+        at = SkipSpace(*secondAt + 1);
+    }
+    return NounAfter(at);
+}
+
+std::optional<std::string> Reader::CountingCardinal(unsigned long long number, std::size_t numeralAt,
+                                                    std::size_t numeralEnd) const {
+    std::size_t secondAt = 0;
+    const std::size_t nounAt = CountedNounAt(numeralEnd, &secondAt);
+    std::optional<Agreement> agreement;
+    if (secondAt != 0) {
+        const std::optional<unsigned long long> second = NumberOfDigits(Text(secondAt));
+        const std::optional<Agreement> ofSecond = second ? CountedAgreement(*second, secondAt, nounAt) : std::nullopt;
+        // The first takes its own preposition's case ("od jednego"), or the case the noun
+        // would have after it alone ("pięć do dziesięciu minut").
+        const Preposition* preposition = PrepositionBefore(numeralAt);
+        if (ofSecond && preposition && !preposition->counted.empty()) {
+            agreement = Agreement{preposition->counted.front(), ofSecond->number, ofSecond->gender};
+        } else if (ofSecond) {
+            agreement = CountedAgreement(*second, numeralAt, nounAt);
+        }
+    } else {
+        agreement = CountedAgreement(number, numeralAt, nounAt);
+    }
+    if (!agreement) {
+        // "do 4", "przed 10": a preposition of one oblique case says it without a noun.
+        const Preposition* preposition = PrepositionBefore(numeralAt);
+        if (!preposition || preposition->counted.size() != 1) return std::nullopt;
+        const Case only = preposition->counted.front();
+        if (only == Case::kNominative || only == Case::kAccusative) return std::nullopt;
+        agreement = Agreement{only, Number::kPlural, TagGender::kInanimate};
+    }
+    return Cardinal(number, agreement->grammaticalCase, agreement->gender);
+}
+
+}  // namespace reading
