@@ -1,6 +1,8 @@
 // The grammar of a number and the noun it counts or describes: the dictionary says what the
 // noun's form can be, the preposition before the number which cases it allows, and the rules
 // of numeral government choose the case and gender the number is said in.
+#include <algorithm>
+
 #include "reading/number_words.h"
 #include "reading/reader.h"
 
@@ -160,6 +162,56 @@ std::optional<std::string> Reader::CountingCardinal(unsigned long long number, s
         agreement = Agreement{only, Number::kPlural, TagGender::kInanimate};
     }
     return Cardinal(number, agreement->grammaticalCase, agreement->gender);
+}
+
+// Each word of the form the case starts from that the dictionary knows as that form (a noun or
+// an adjective of its number, genitive for the many form, nominative for the one form) takes the
+// case's ending of case_endings.txt that the dictionary confirms.
+std::string Reader::UnitInCase(const Unit& unit, unsigned long long count, Case grammaticalCase) const {
+    const Number number = count == 1 ? Number::kSingular : Number::kPlural;
+    if (grammaticalCase == Case::kGenitive) return std::string(number == Number::kSingular ? unit.fraction : unit.many);
+    const std::string_view from = number == Number::kSingular ? unit.one : unit.many;
+    const Case fromCase = number == Number::kSingular ? Case::kNominative : Case::kGenitive;
+    const auto isForm = [&](std::string_view word, Case formCase) {
+        for (const lexicon::Form& form : lexicon::FormsOf(dictionary_, word)) {
+            const bool declines = form.part == Part::kNoun || form.part == Part::kAdjective;
+            if (declines && form.numbers.Has(number) && form.cases.Has(formCase)) return true;
+        }
+        return false;
+    };
+    std::string words;
+    for (std::string_view rest = from; !rest.empty();) {
+        const std::size_t space = rest.find(' ');
+        const std::string_view word = rest.substr(0, space);
+        rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+        std::string said(word);
+        if (isForm(word, fromCase)) {
+            for (const CaseEnding& ending : lexicon_.caseEndings) {
+                const std::string_view end = ending.ending;
+                if (ending.number != number || word.size() < end.size() || word.substr(word.size() - end.size()) != end) continue;
+                const std::string candidate = std::string(word.substr(0, word.size() - end.size())) +
+                                              std::string(ending.endings[static_cast<std::size_t>(grammaticalCase)]);
+                if (isForm(candidate, grammaticalCase)) {
+                    said = candidate;
+                    break;
+                }
+            }
+        }
+        AppendWord(words, said);
+    }
+    return words;
+}
+
+Case Reader::UnitCaseAt(std::size_t numeralAt) const {
+    const Preposition* preposition = PrepositionBefore(numeralAt);
+    if (!preposition || preposition->counted.empty()) return Case::kNominative;
+    // A unit cannot show its case: "w 5 min" and "za 5 zł" mean the accusative, "z 5 kg" the genitive.
+    for (const Case preferred : {Case::kAccusative, Case::kGenitive}) {
+        if (std::find(preposition->counted.begin(), preposition->counted.end(), preferred) != preposition->counted.end()) {
+            return preferred == Case::kAccusative ? Case::kNominative : preferred;
+        }
+    }
+    return preposition->counted.front();
 }
 
 }  // namespace reading

@@ -64,6 +64,12 @@ struct Unit {  // units.txt
     bool scale = false;                // names a scale of scales.txt ("mln"): counts a unit after it
 };
 
+struct CaseEnding {  // case_endings.txt
+    lexicon::Number number;
+    std::string_view ending;
+    CaseForms endings;  // dative, instrumental and locative
+};
+
 struct SymbolReading {  // symbol_readings.txt
     enum class Where { kAnywhere, kAlone, kBetweenNumbers, kSpacedBetweenNumbers, kBeforeANumber, kInARange };
     char32_t character;
@@ -92,6 +98,7 @@ struct Lexicon {
     // stop may end a sentence (only the last word's may).
     std::unordered_map<std::string_view, bool> fullStops;
     std::unordered_map<std::string_view, Unit> units;
+    std::vector<CaseEnding> caseEndings;
     std::size_t longestUnit = 0;
     std::unordered_map<std::string_view, Preposition> prepositions;
     std::unordered_map<std::string_view, OrdinalNoun> ordinalNouns;

@@ -13,6 +13,7 @@ struct Reader::Numeral {
     bool byDot = false;  // the groups are parted by dots
     std::string_view decimals;
     std::optional<unsigned long long> value;  // the whole number, when it is one to read as words
+    std::size_t at = 0;                       // its first token
     std::size_t end = 0;                      // the token after it
 };
 
@@ -28,6 +29,12 @@ int SmallValue(std::string_view digits) {
 
 std::string_view FormOf(const Unit& unit, unsigned long long count) {
     return FormFor(count, unit.one, unit.few, unit.many);
+}
+
+lexicon::TagGender TagGenderOf(Gender gender) {
+    return gender == Gender::kFeminine ? lexicon::TagGender::kFeminine
+           : gender == Gender::kNeuter ? lexicon::TagGender::kNeuter
+                                       : lexicon::TagGender::kInanimate;
 }
 
 }  // namespace
@@ -131,6 +138,7 @@ std::size_t Reader::ReadNumber(std::size_t at) {
 Reader::Numeral Reader::NumeralAt(std::size_t at) const {
     Numeral numeral;
     numeral.groups.push_back(Text(at));
+    numeral.at = at;
     numeral.end = at + 1;
     // Groups of three digits after a first of one to three, all parted alike by a space or a dot:
     // "1 500 000", "45.000". A telephone number keeps its groups apart.
@@ -299,19 +307,26 @@ std::size_t Reader::ReadCurrencyBefore(std::size_t at, const Unit* unit, std::si
 std::size_t Reader::ReadWithUnit(const Numeral& numeral, std::size_t unitAt, const Unit& unit, std::size_t unitEnd) {
     const bool before = unitAt < numeral.end;  // "$5"
     const std::size_t end = before ? numeral.end : unitEnd;
+    // "do 5 kg": do pięciu kilogramów.
+    const Case grammaticalCase = before ? Case::kNominative : UnitCaseAt(std::min(numeral.at, unitAt));
+    const auto sayCounted = [&](unsigned long long count, const Unit& counted) {
+        if (grammaticalCase == Case::kNominative) {
+            Say(Cardinal(count, counted.gender));
+            Say(FormOf(counted, count));
+        } else {
+            Say(Cardinal(count, grammaticalCase, TagGenderOf(counted.gender)));
+            Say(UnitInCase(counted, count, grammaticalCase));
+        }
+    };
     if (unit.hundredths && numeral.value && numeral.decimals.size() == 2) {
         const unsigned long long hundredths = static_cast<unsigned long long>(SmallValue(numeral.decimals));
-        if (*numeral.value != 0 || hundredths == 0) {
-            Say(Cardinal(*numeral.value, unit.gender));
-            Say(FormOf(unit, *numeral.value));
-        }
-        if (hundredths != 0) {
-            Say(Cardinal(hundredths, unit.hundredths->gender));
-            Say(FormOf(*unit.hundredths, hundredths));
-        }
+        if (*numeral.value != 0 || hundredths == 0) sayCounted(*numeral.value, unit);
+        if (hundredths != 0) sayCounted(hundredths, *unit.hundredths);
+    } else if (numeral.value && numeral.decimals.empty()) {
+        sayCounted(*numeral.value, unit);
     } else {
         Say(CardinalOf(numeral, unit.gender));
-        Say(!numeral.decimals.empty() ? unit.fraction : numeral.value ? FormOf(unit, *numeral.value) : unit.many);
+        Say(!numeral.decimals.empty() ? unit.fraction : unit.many);
     }
     if (before) return end;
     // "5 mln zł": a scale's unit counts the unit after it.

@@ -119,6 +119,10 @@ private:
     // The whole number in the case and gender of what it counts; nothing where nothing says.
     std::optional<std::string> CountingCardinal(unsigned long long number, std::size_t numeralAt, std::size_t numeralEnd) const;
 
+    // A unit's name in a case the number before it is in, after `count`.
+    std::string UnitInCase(const Unit& unit, unsigned long long count, Case grammaticalCase) const;
+    Case UnitCaseAt(std::size_t numeralAt) const;  // the case a preposition gives a number and unit
+
     // addresses.cpp
     void FindAddress(std::size_t chunkAt);
     void ReadAddress(std::string_view address);

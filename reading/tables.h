@@ -9,6 +9,7 @@ namespace reading::tables {
 extern const std::string_view kAbbreviations;
 extern const std::string_view kAcronyms;
 extern const std::string_view kCardinalCases;
+extern const std::string_view kCaseEndings;
 extern const std::string_view kDecadeNouns;
 extern const std::string_view kDomains;
 extern const std::string_view kExceptions;

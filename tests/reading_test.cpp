@@ -72,6 +72,23 @@ TEST(Reading, ReadsUnitsAndMoneyInTheNumbersForm) {
         {"1,01 zł i 0,99 zł i 2,00 zł", "jeden złoty jeden grosz i dziewięćdziesiąt dziewięć groszy i dwa złote"},
         {"5 mln zł i 1,5 mln zł", "pięć milionów złotych i jeden przecinek pięć miliona złotych"},
         {"Za kg płacę 5 zł.", "Za kilogram płacę pięć złotych."},
+        // Without a space, and the units of computers and electricity.
+        {"20zł, 10PLN i 5 pln", "dwadzieścia złotych, dziesięć złotych i pięć złotych"},
+        {"100 USD i 50 EUR", "sto dolarów i pięćdziesiąt euro"},
+        {"5 B, 10 kB, 2 GB i 1 TB", "pięć bajtów, dziesięć kilobajtów, dwa gigabajty i jeden terabajt"},
+        {"100 Mb/s i 8 b/s", "sto megabitów na sekundę i osiem bitów na sekundę"},
+        {"5 ms i 3 µs", "pięć milisekund i trzy mikrosekundy"},
+        {"230 V, 16 A, 100 W i 10 dkg", "dwieście trzydzieści woltów, szesnaście amperów, sto watów i dziesięć dekagramów"},
+        // In the case of the preposition before the number, the accusative where it may be.
+        {"do 5 kg", "do pięciu kilogramów"},
+        {"z 1 zł", "z jednego złotego"},
+        {"przed 5 min i przed 1 h", "przed pięcioma minutami i przed jedną godziną"},
+        {"przy 90 km/h", "przy dziewięćdziesięciu kilometrach na godzinę"},
+        {"przy 20 °C", "przy dwudziestu stopniach Celsjusza"},
+        {"do 49,99 zł", "do czterdziestu dziewięciu złotych dziewięćdziesięciu dziewięciu groszy"},
+        {"do 5 mln zł", "do pięciu milionów złotych"},
+        {"od 10 EUR", "od dziesięciu euro"},  // no form of its own
+        {"za 5 min i w 5 min", "za pięć minut i w pięć minut"},
     };
     for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
 }
@@ -200,7 +217,7 @@ TEST(Reading, ReadsAbbreviationsAsTheirWords) {
     const ReadCase cases[] = {
         // Abbreviations.
         {"np. jabłka, itd., itp.", "na przykład jabłka, i tak dalej, i tym podobne."},
-        {"Np. m.in. tzw. tzn. ok. 5 km", "na przykład między innymi tak zwany to znaczy około pięć kilometrów"},
+        {"Np. m.in. tzw. tzn. ok. 5 km", "na przykład między innymi tak zwany to znaczy około pięciu kilometrów"},
         {"ul. Długa, przy ul. Długiej", "ulica Długa, przy ulicy Długiej"},
         {"dr Nowak, dr. Nowak, prof. Kowalski", "doktor Nowak, doktor Nowak, profesor Kowalski"},
         {"Firma sp. z o.o.", "Firma spółka z ograniczoną odpowiedzialnością."},
