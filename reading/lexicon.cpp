@@ -164,6 +164,7 @@ void ReadWords(Lexicon& lexicon) {
         lexicon.decadeNouns.emplace(row.fields[0], CaseOf("decade_nouns", row, 1));
     }
     for (const TableRow& row : TableRows("rare_nouns", tables::kRareNouns, 2, 2)) lexicon.rareNouns.insert(row.fields[0]);
+    for (const TableRow& row : TableRows("score_words", tables::kScoreWords, 1, 1)) lexicon.scoreWords.insert(row.fields[0]);
     for (const TableRow& row : TableRows("acronyms", tables::kAcronyms, 2, 2)) {
         lexicon.acronymsSpelled.emplace(row.fields[0], KeywordOf("acronyms", row, 1, {"word", "spelled"}) == 1);
     }
@@ -223,5 +224,7 @@ std::string Lowered(std::string_view utf8) {
     }
     return lowered;
 }
+
+bool IsLowerCaseWord(std::string_view word) { return Lowered(word) == word; }
 
 }  // namespace reading

@@ -104,6 +104,7 @@ struct Lexicon {
     std::unordered_map<std::string_view, OrdinalNoun> ordinalNouns;
     std::unordered_map<std::string_view, Case> decadeNouns;
     std::unordered_set<std::string_view> rareNouns;
+    std::unordered_set<std::string_view> scoreWords;  // lemmas
     std::unordered_map<std::string_view, bool> acronymsSpelled;  // false: said as a word
     std::unordered_map<std::string, std::string_view> exceptions;  // by the word in lower case
     std::unordered_set<std::string> exceptionStarts;  // the first word of each, in lower case
@@ -117,5 +118,6 @@ const Lexicon& TheLexicon();
 
 // The text in lower case, by Unicode's rules.
 std::string Lowered(std::string_view utf8);
+bool IsLowerCaseWord(std::string_view word);  // Lowered changes nothing
 
 }  // namespace reading

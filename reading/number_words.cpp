@@ -162,6 +162,9 @@ std::string Cardinal(unsigned long long number, Case grammaticalCase, TagGender 
         asked = Case::kGenitive;
     }
     if (number == 1 && animate && asked == Case::kAccusative) asked = Case::kGenitive;
+    if (number == 0 && asked != Case::kNominative && asked != Case::kAccusative) {
+        return std::string(lexicon.belowTwenty[0].cases[static_cast<std::size_t>(asked)]);
+    }
     if (number == 0 || asked == Case::kNominative) return Cardinal(number, gender);
     if (asked == Case::kAccusative) {
         const std::string_view one = lexicon.belowTwenty[1].gendered[static_cast<std::size_t>(gender)][static_cast<std::size_t>(asked)];
@@ -235,6 +238,24 @@ std::optional<std::string> OrdinalEndingIn(unsigned long long number, std::strin
         std::optional<std::string> ordinal = Ordinal(number, grammaticalCase, gender);
         if (ordinal && EndsWith(*ordinal, suffix)) return ordinal;
     }
+    return std::nullopt;
+}
+
+std::optional<std::string> CompoundPrefix(unsigned long long number) {
+    const Lexicon& lexicon = TheLexicon();
+    const auto given = [](std::string_view prefix) {
+        return prefix.empty() ? std::nullopt : std::optional<std::string>(prefix);
+    };
+    if (number == 1000) return std::string(lexicon.scales.front().one);
+    if (number < 20) return given(lexicon.belowTwenty[number].prefix);
+    if (number < 100 && number % 10 == 0) return given(lexicon.tens[number / 10].prefix);
+    if (number < 100) {
+        const std::optional<std::string> tens = given(lexicon.tens[number / 10].prefix);
+        const std::optional<std::string> ones = given(lexicon.belowTwenty[number % 10].prefix);
+        if (tens && ones) return *tens + *ones;
+        return std::nullopt;
+    }
+    if (number < 1000 && number % 100 == 0) return given(lexicon.hundreds[number / 100].prefix);
     return std::nullopt;
 }
 

@@ -41,6 +41,10 @@ std::optional<std::string> Ordinal(unsigned long long number, Case grammaticalCa
 // "pierwszego"; nothing when no form of it does.
 std::optional<std::string> OrdinalEndingIn(unsigned long long number, std::string_view suffix);
 
+// The number's form at the start of a compound word: "dziesięcio" (dziesięcioletni),
+// "dwudziestopięcio", "stu", "tysiąc"; nothing for a number without one.
+std::optional<std::string> CompoundPrefix(unsigned long long number);
+
 // Each digit by its word: "zero zero siedem".
 std::string DigitByDigit(std::string_view digits);
 

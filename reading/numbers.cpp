@@ -45,6 +45,7 @@ std::size_t Reader::ReadNumber(std::size_t at) {
         return at + 1;
     }
     if (const std::size_t after = ReadDate(at); after != at) return after;
+    if (const std::size_t after = ReadScore(at); after != at) return after;
     if (const std::size_t after = ReadTime(at, CaseOfHourAfter(at)); after != at) return after;
     Numeral numeral = NumeralAt(at);
     if (IsPhoneNumber(numeral)) {
@@ -73,7 +74,22 @@ std::size_t Reader::ReadNumber(std::size_t at) {
             return end + 2;
         }
     }
+    // "10-letni", "2-krotnie": dziesięcioletni, dwukrotnie.
+    if (whole && IsMark(end, U'-')) {
+        if (const std::size_t after = ReadCompound(value, end + 1); after != end + 1) return after;
+    }
     const std::size_t next = SkipSpace(end);
+    if (whole && IsMark(end, U'/')) {
+        if (const std::optional<std::string> fraction = FractionAt(value, end + 1)) {
+            Say(*fraction);
+            // "3/4 l": trzy czwarte litra.
+            const Unit* unit = nullptr;
+            const std::size_t unitEnd = UnitAt(SkipSpace(end + 2), &unit);
+            if (!unit) return end + 2;
+            Say(unit->fraction);
+            return unitEnd;
+        }
+    }
     if (whole) {
         // "1918 r.", "w 2024 roku".
         const std::size_t afterNoun = ReadOrdinalBefore(next, value, at);
@@ -143,14 +159,21 @@ Reader::Numeral Reader::NumeralAt(std::size_t at) const {
     // Groups of three digits after a first of one to three, all parted alike by a space or a dot:
     // "1 500 000", "45.000". A telephone number keeps its groups apart.
     const bool groupable = !inPhoneNumber_ && NumberOfDigits(Text(at)) && Text(at).size() <= 3;
-    std::optional<bool> byDot;
+    std::optional<char> parted;  // all groups alike: by '.', ' ' or ','
     while (groupable) {
         const std::size_t separator = numeral.end;
         const bool dot = IsMark(separator, U'.');
         const bool space = Is(separator, TokenKind::kSpace) && Utf8Characters(Text(separator)).Count() == 1;
-        if ((!dot && !space) || (byDot && *byDot != dot)) break;
+        // English notation's commas: "25,000", "1,000,000" (but "1,500" is one and a half).
+        const bool comma = IsMark(separator, U',') && Is(separator + 1, TokenKind::kNumber) &&
+                           (parted || Text(separator + 1) == "000" ||
+                            (IsMark(separator + 2, U',') && Is(separator + 3, TokenKind::kNumber)));
+        const char kind = dot ? '.' : space ? ' ' : comma ? ',' : '\0';
+        if (kind == '\0' || (parted && *parted != kind)) break;
         if (!Is(separator + 1, TokenKind::kNumber) || Text(separator + 1).size() != 3) break;
-        byDot = dot;
+        // "192.168.1.1": a dotted address or version is no number of thousands.
+        if (dot && IsMark(separator + 2, U'.') && Is(separator + 3, TokenKind::kNumber) && Text(separator + 3).size() != 3) break;
+        parted = kind;
         numeral.byDot = dot;
         numeral.groups.push_back(Text(separator + 1));
         numeral.end = separator + 2;
@@ -246,6 +269,55 @@ Case Reader::DayCaseAt(std::size_t at) const {
     return dayCase == Case::kAccusative ? Case::kGenitive : dayCase;
 }
 
+std::size_t Reader::ReadCompound(unsigned long long number, std::size_t wordAt) {
+    if (!Is(wordAt, TokenKind::kWord) || Utf8Characters(Text(wordAt)).Count() < 3 || !IsLowerCaseWord(Text(wordAt))) {
+        return wordAt;
+    }
+    const std::optional<std::string> prefix = CompoundPrefix(number);
+    if (!prefix) return wordAt;
+    Say(*prefix + std::string(Text(wordAt)));
+    return wordAt + 1;
+}
+
+// "1/4" jedna czwarta, "2/5" dwie piąte, "5/8" pięć ósmych: a numerator below a denominator of
+// at most 20, that no other '/' follows (a date, a path).
+std::optional<std::string> Reader::FractionAt(unsigned long long numerator, std::size_t denominatorAt) const {
+    const std::optional<unsigned long long> denominator =
+        Is(denominatorAt, TokenKind::kNumber) ? NumberOfDigits(Text(denominatorAt)) : std::nullopt;
+    if (!denominator || *denominator > 20 || numerator == 0 || numerator >= *denominator ||
+        IsMark(denominatorAt + 1, U'/')) {
+        return std::nullopt;
+    }
+    std::string words = Cardinal(numerator, Gender::kFeminine);
+    const CountForm form = CountFormOf(numerator);
+    AppendWord(words, *Ordinal(*denominator, form == CountForm::kMany ? Case::kGenitive : Case::kNominative,
+                               form == CountForm::kOne ? Gender::kFeminine : Gender::kPlural));
+    return words;
+}
+
+// "wygrali 3:2": trzy do dwóch.
+std::size_t Reader::ReadScore(std::size_t at) {
+    if (!IsMark(at + 1, U':') || !Is(at + 2, TokenKind::kNumber) || Text(at).size() > 2 || Text(at + 2).size() > 2) {
+        return at;
+    }
+    bool score = false;
+    std::optional<std::size_t> before = Before(at);
+    for (int words = 0; words < 4 && before && !score; ++words) {
+        if (!Is(*before, TokenKind::kWord)) break;
+        dictionary_.ForEachEntry(Lowered(Text(*before)), [&](std::string_view lemma, std::string_view) {
+            score = score || lexicon_.scoreWords.count(lemma) != 0;
+        });
+        before = Before(*before);
+    }
+    const std::optional<unsigned long long> ours = NumberOfDigits(Text(at));
+    const std::optional<unsigned long long> theirs = NumberOfDigits(Text(at + 2));
+    if (!score || !ours || !theirs) return at;
+    Say(Cardinal(*ours));
+    Say("do");
+    Say(Cardinal(*theirs, Case::kGenitive, lexicon::TagGender::kInanimate));
+    return at + 3;
+}
+
 bool Reader::IsMonthAt(std::size_t at) const {
     if (!Is(at, TokenKind::kWord)) return false;
     const std::string word = Lowered(Text(at));
@@ -275,21 +347,42 @@ std::optional<Case> Reader::CaseOfHourAfter(std::size_t at) const {
 
 // "14:45" (czternasta czterdzieści pięć), "o 9:00" (o dziewiątej); after "godz." also "15.30"
 // and "15" alone.
-std::size_t Reader::ReadTime(std::size_t at, std::optional<Case> hourCase) {
-    const int hour = SmallValue(Text(at));
+std::size_t Reader::TimeEnd(std::size_t at, bool dotted, bool bare) const {
+    const int hour = Is(at, TokenKind::kNumber) ? SmallValue(Text(at)) : -1;
     if (hour < 0 || hour > 24) return at;
-    const Preposition* preposition = PrepositionBefore(at);
-    const bool dotted = hourCase || (preposition && preposition->beforeHours);
     const bool separated = (IsMark(at + 1, U':') || (dotted && IsMark(at + 1, U'.'))) &&
                            Is(at + 2, TokenKind::kNumber) && Text(at + 2).size() == 2 && SmallValue(Text(at + 2)) < 60;
     const bool seconds = separated && IsMark(at + 3, U':') && Is(at + 4, TokenKind::kNumber);
-    if ((!separated && !hourCase) || seconds) return at;
-    const Case grammaticalCase = hourCase.value_or(CaseOfPrepositionBefore(at).value_or(Case::kNominative));
+    if (seconds) return at;
+    if (separated) return at + 3;
+    return bare ? at + 1 : at;
+}
+
+void Reader::SayTime(std::size_t at, std::size_t end, Case grammaticalCase) {
+    const int hour = SmallValue(Text(at));
     Say(hour == 0 ? Cardinal(0) : *Ordinal(static_cast<unsigned>(hour), grammaticalCase, Gender::kFeminine));
-    if (!separated) return at + 1;
+    if (end != at + 3) return;
     const std::string_view minutes = Text(at + 2);
     if (minutes != "00") Say(minutes[0] == '0' ? DigitByDigit(minutes) : Cardinal(*NumberOfDigits(minutes)));
-    return at + 3;
+}
+
+std::size_t Reader::ReadTime(std::size_t at, std::optional<Case> hourCase) {
+    const Preposition* preposition = PrepositionBefore(at);
+    const bool dotted = hourCase || (preposition && preposition->beforeHours);
+    const std::size_t end = TimeEnd(at, dotted, hourCase.has_value());
+    if (end == at) return at;
+    // "10:00-18:00", "godz. 10-18": od dziesiątej do osiemnastej, where no preposition says it.
+    const std::size_t secondEnd = IsMark(end, U'-') ? TimeEnd(end + 1, dotted, hourCase.has_value()) : end + 1;
+    const bool fromBefore = preposition && preposition->beforeHours && preposition->alone == Case::kGenitive;
+    if (secondEnd != end + 1 && (!preposition || !preposition->beforeHours || fromBefore)) {
+        if (!fromBefore) Say("od");
+        SayTime(at, end, Case::kGenitive);
+        Say("do");
+        SayTime(end + 1, secondEnd, Case::kGenitive);
+        return secondEnd;
+    }
+    SayTime(at, end, hourCase.value_or(CaseOfPrepositionBefore(at).value_or(Case::kNominative)));
+    return end;
 }
 
 std::size_t Reader::ReadCurrencyBefore(std::size_t at, const Unit* unit, std::size_t unitEnd) {

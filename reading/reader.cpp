@@ -169,7 +169,12 @@ bool Reader::IsRangeMark(std::size_t at) const {
     const char32_t mark = tokens_[at].first;
     const bool chained = (at >= 3 && IsMark(at - 2, mark) && Is(at - 3, TokenKind::kNumber)) ||
                          (IsMark(at + 2, mark) && Is(at + 3, TokenKind::kNumber));
-    return mark == U'-' && !inPhoneNumber_ && !chained;
+    // A number with a leading zero is no amount, and two digits and three are a postal code.
+    const std::string_view first = Text(at - 1);
+    const std::string_view second = Text(at + 1);
+    const bool amounts = (first.size() == 1 || first[0] != '0') && (second.size() == 1 || second[0] != '0');
+    const bool postalCode = first.size() == 2 && second.size() == 3;
+    return mark == U'-' && !inPhoneNumber_ && !chained && amounts && !postalCode;
 }
 
 std::optional<Case> Reader::CaseOfPrepositionBefore(std::size_t at) const {

@@ -99,12 +99,21 @@ private:
     std::size_t ReadDate(std::size_t at);
     Case DayCaseAt(std::size_t at) const;  // of the day of a date at `at`
     std::size_t ReadTime(std::size_t at, std::optional<Case> hourCase);
+    // The token after a time at `at` (an hour, with minutes after ':' or a `dotted` '.'; the hour
+    // alone where `bare`), or `at` where none is.
+    std::size_t TimeEnd(std::size_t at, bool dotted, bool bare) const;
+    void SayTime(std::size_t at, std::size_t end, Case grammaticalCase);
     std::optional<Case> CaseOfHourAfter(std::size_t at) const;
     std::size_t ReadWithUnit(const Numeral& numeral, std::size_t unitAt, const Unit& unit, std::size_t unitEnd);
     // "$5", "€ 10": `unit` is UnitAt(at), or nothing, and the token after it is `unitEnd`.
     std::size_t ReadCurrencyBefore(std::size_t at, const Unit* unit, std::size_t unitEnd);
     void SayYearNoun();
     bool IsMonthAt(std::size_t at) const;  // any form of a month's name
+    std::size_t ReadScore(std::size_t at);
+    // The number and the lower-case word at `wordAt` after its hyphen, as one word; the token
+    // after the word, or `wordAt` where they are none.
+    std::size_t ReadCompound(unsigned long long number, std::size_t wordAt);
+    std::optional<std::string> FractionAt(unsigned long long numerator, std::size_t denominatorAt) const;
 
     // counting.cpp
     lexicon::Forms FormsAt(std::size_t at) const;  // of the word at `at`, or lowered

@@ -21,6 +21,7 @@ extern const std::string_view kPhoneWords;
 extern const std::string_view kPrepositions;
 extern const std::string_view kRareNouns;
 extern const std::string_view kScales;
+extern const std::string_view kScoreWords;
 extern const std::string_view kSymbolReadings;
 extern const std::string_view kSymbols;
 extern const std::string_view kUnits;

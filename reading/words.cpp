@@ -30,8 +30,6 @@ bool HasVowel(std::string_view word) {
 
 std::size_t LetterCount(std::string_view word) { return Utf8Characters(word).Count(); }
 
-bool IsLowerCaseWord(std::string_view word) { return Lowered(word) == word; }
-
 // The value of a roman numeral from II to XXXIX written the standard way, or 0.
 unsigned RomanValue(std::string_view word) {
     static constexpr std::string_view kUnits[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
@@ -105,6 +103,10 @@ std::size_t Reader::ReadRoman(std::size_t at) {
     const std::string_view word = Text(at);
     const unsigned value = RomanValue(word);
     if (value == 0) return at;
+    // "XX-wieczny": dwudziestowieczny.
+    if (IsMark(at + 1, U'-') && word.size() >= 2) {
+        if (const std::size_t after = ReadCompound(value, at + 2); after != at + 2) return after;
+    }
     const std::size_t nounAt = SkipSpace(at + 1);
     const std::size_t afterOrdinalNoun = ReadOrdinalBefore(nounAt, value, at);
     if (afterOrdinalNoun != nounAt) return afterOrdinalNoun;

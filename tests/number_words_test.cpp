@@ -96,7 +96,7 @@ TEST(NumberWords, CardinalsTakeTheCaseAndGenderOfWhatTheyCount) {
         {5000, Case::kNominative, TagGender::kPersonal, "pięć tysięcy"},  // tysiąc counts the men
         {1250, Case::kDative, TagGender::kFeminine, "tysiącowi dwustu pięćdziesięciu"},
         {2000000, Case::kLocative, TagGender::kInanimate, "dwóch milionach"},
-        {0, Case::kGenitive, TagGender::kInanimate, "zero"},
+        {0, Case::kGenitive, TagGender::kInanimate, "zera"},  // dwa do zera
     };
     for (const auto& c : cases) {
         EXPECT_EQ(reading::Cardinal(c.number, c.grammaticalCase, c.gender), c.words) << c.number;
@@ -182,7 +182,8 @@ TEST(NumberWords, OrdinalsDeclineTheirLastPartsOnly) {
     for (const auto& c : cases) {
         EXPECT_EQ(reading::Ordinal(c.number, c.grammaticalCase, c.gender), c.words) << c.number;
     }
-    EXPECT_EQ(reading::Ordinal(12000, Case::kNominative, Gender::kMasculine), std::nullopt);
+    EXPECT_EQ(reading::Ordinal(12000, Case::kNominative, Gender::kMasculine), "dwunastotysięczny");
+    EXPECT_EQ(reading::Ordinal(123000, Case::kNominative, Gender::kMasculine), std::nullopt);
     EXPECT_EQ(reading::OrdinalEndingIn(2, "gi"), "drugi");
     EXPECT_EQ(reading::OrdinalEndingIn(1, "go"), "pierwszego");
     EXPECT_EQ(reading::OrdinalEndingIn(5, "tej"), "piątej");

@@ -36,7 +36,7 @@ const Said kSentences[] = {
     {u8"słowo – słowo", "s w o v o _ s w o v o"},
     {u8"1-2", "j e d e n _ d v a", "j e d e n d o d v u x"},  // a range: jeden do dwóch
     {u8"ja -- by", "j a b I"},
-    {u8"6-latkami", "S e s' ts' l a t k a m i"},
+    {u8"6-latkami", "S e s' ts' l a t k a m i", "S e s' ts' o l a t k a m i"},  // sześciolatkami
     {u8"Polsko-Japońskiej", "p o l s k o j a p o n' s k j e j"},
     // Letter rules.
     {u8"będę pisać", "b e n d e p i s a ts'"},

@@ -55,6 +55,12 @@ TEST(Reading, ReadsNumbersDecimalsAndTheirGrouping) {
         {"1,75 i 7,5 procent", "jeden przecinek siedemdziesiąt pięć i siedem przecinek pięć procent"},
         {"0,05 i 3,14159", "zero przecinek zero pięć i trzy przecinek jeden cztery jeden pięć dziewięć"},
         {"wersja 2.5", "wersja dwa kropka pięć"},
+        // English notation's thousands; dotted addresses and versions; a postal code.
+        {"25,000 osób i 1,000,000 USD", "dwadzieścia pięć tysięcy osób i milion dolarów"},
+        {"1,500 kg", "jeden przecinek pięćset kilograma"},
+        {"IP 192.168.1.1", "IP sto dziewięćdziesiąt dwa kropka sto sześćdziesiąt osiem kropka jeden kropka jeden"},
+        {"wersja 5.10.2", "wersja pięć kropka dziesięć kropka dwa"},
+        {"kod 00-950", "kod zero zero , dziewięćset pięćdziesiąt"},
     };
     for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
 }
@@ -196,6 +202,33 @@ TEST(Reading, YearsAndHoursAfterTheirPrepositions) {
         {"o 7.15", "o siódmej piętnaście"},
         {"od 8.30 do 16.00", "od ósmej trzydzieści do szesnastej"},
         {"wzrost o 2.5", "wzrost o dwa kropka pięć"},  // no minutes
+        // A range of hours: from one to the other.
+        {"czynne 9:00-17:00", "czynne od dziewiątej do siedemnastej"},
+        {"od 10:00-18:00", "od dziesiątej do osiemnastej"},
+        {"godz. 10-18", "godzina od dziesiątej do osiemnastej"},
+    };
+    for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
+}
+
+TEST(Reading, ReadsScoresFractionsAndCompounds) {
+    const ReadCase cases[] = {
+        // A score after a word of winning, losing or a match; a time elsewhere.
+        {"wygrali 3:2", "wygrali trzy do dwóch"},
+        {"mecz zakończył się remisem 1:1", "mecz zakończył się remisem jeden do jednego"},
+        {"Polska wygrała z Niemcami 2:0", "Polska wygrała z Niemcami dwa do zera"},
+        {"Spotkanie o 9:45.", "Spotkanie o dziewiątej czterdzieści pięć."},
+        // Fractions.
+        {"1/4, 2/5 i 5/8", "jedna czwarta, dwie piąte i pięć ósmych"},
+        {"3/4 l", "trzy czwarte litra"},
+        {"¼ ¾ ⅓", "ćwierć trzy czwarte jedna trzecia"},
+        {"24/7 i 12/05/2020", "dwadzieścia cztery przez siedem i dwanaście przez zero pięć przez dwa tysiące dwadzieścia"},
+        // A number and a word joined by a hyphen.
+        {"10-letni, 5-osobowy, 2-krotnie", "dziesięcioletni, pięcioosobowy, dwukrotnie"},
+        {"16-bitowy i 25-letni", "szesnastobitowy i dwudziestopięcioletni"},
+        {"100-lecie i 1000-lecie", "stulecie i tysiąclecie"},
+        {"3-ci i 3-cia", "trzeci i trzecia"},
+        {"XX-wieczny", "dwudziestowieczny"},
+        {"123-letni", "sto dwadzieścia trzy-letni"},  // no prefix of its own
     };
     for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
 }
@@ -250,11 +283,11 @@ TEST(Reading, SpellsAcronymsAndLoneLetters) {
 TEST(Reading, ReadsSymbolsAddressesAndTelephoneNumbers) {
     const ReadCase cases[] = {
         // Symbols.
-        {"1 + 2, 2 × 3, 1/2, 10 / 2, i/lub", "jeden plus dwa, dwa razy trzy, jeden przez dwa, dziesięć przez dwa, i łamane na lub"},
+        {"1 + 2, 2 × 3, 1/2, 10 / 2, i/lub", "jeden plus dwa, dwa razy trzy, jedna druga, dziesięć przez dwa, i łamane na lub"},
         {"15%, 3‰, A & B, § 5", "piętnaście procent, trzy promile, A i be, paragraf pięć"},
         {"@, #tag, * i a*b", "małpa, krzyżyk tag, gwiazdka i a* be"},
         {"1-2 dni", "jeden do dwóch dni"},
-        {"6-latkami", "sześć-latkami"},
+        {"6-latkami", "sześciolatkami"},
         // Addresses.
         {"www.mowa.pl", "wu wu wu kropka mowa kropka pe el"},
         {"https://mowa.pl/o-nas", "mowa kropka pe el ukośnik o minus nas"},
