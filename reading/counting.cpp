@@ -41,6 +41,8 @@ std::pair<Number, Case> CountedForm(unsigned long long number, Case grammaticalC
     return {Number::kPlural, Case::kGenitive};
 }
 
+}  // namespace
+
 Gender AgreeingGender(const Agreement& agreement) {
     if (agreement.number == Number::kPlural) return Gender::kPlural;
     switch (agreement.gender) {
@@ -53,7 +55,12 @@ Gender AgreeingGender(const Agreement& agreement) {
     }
 }
 
-}  // namespace
+// The accusative of a man or an animal is its genitive (Henryka ósmego); so is a plural of men.
+Case AgreeingCase(const Agreement& agreement) {
+    const bool animate = agreement.gender == TagGender::kPersonal ||
+                         (agreement.gender == TagGender::kAnimate && agreement.number == Number::kSingular);
+    return agreement.grammaticalCase == Case::kAccusative && animate ? Case::kGenitive : agreement.grammaticalCase;
+}
 
 lexicon::Forms Reader::FormsAt(std::size_t at) const {
     if (!Is(at, TokenKind::kWord)) return {};
@@ -79,7 +86,7 @@ std::size_t Reader::NounAfter(std::size_t at) const {
     return at;
 }
 
-std::vector<Case> Reader::CasesOfNumberAt(std::size_t at) const {
+std::vector<Case> Reader::CasesAt(std::size_t at) const {
     const Preposition* preposition = PrepositionBefore(at);
     if (preposition && !preposition->counted.empty()) return preposition->counted;
     return std::vector<Case>(std::begin(kAnyCase), std::end(kAnyCase));
@@ -89,7 +96,7 @@ std::optional<Agreement> Reader::CountedAgreement(unsigned long long number, std
                                                           std::size_t nounAt) const {
     const lexicon::Forms forms = FormsAt(nounAt);
     if (forms.Empty()) return std::nullopt;
-    for (const Case grammaticalCase : CasesOfNumberAt(numeralAt)) {
+    for (const Case grammaticalCase : CasesAt(numeralAt)) {
         for (const TagGender gender : kCountedGenders) {
             const auto [nounNumber, nounCase] = CountedForm(number, grammaticalCase, gender);
             if (NounFits(forms, nounNumber, nounCase, gender)) return Agreement{grammaticalCase, nounNumber, gender};
@@ -113,12 +120,7 @@ std::optional<Agreement> Reader::AdjectiveAgreement(std::size_t nounAt, const st
 }
 
 std::optional<std::string> Reader::OrdinalAgreeing(unsigned long long number, const Agreement& agreement) const {
-    Case grammaticalCase = agreement.grammaticalCase;
-    // The accusative of a man or an animal is its genitive (Henryka ósmego); so is a plural of men.
-    const bool animate = agreement.gender == TagGender::kPersonal ||
-                         (agreement.gender == TagGender::kAnimate && agreement.number == Number::kSingular);
-    if (grammaticalCase == Case::kAccusative && animate) grammaticalCase = Case::kGenitive;
-    return Ordinal(number, grammaticalCase, AgreeingGender(agreement));
+    return Ordinal(number, AgreeingCase(agreement), AgreeingGender(agreement));
 }
 
 // "od 1 do 7 dni", "5–10 minut": the first number of a range counts the noun after the second.

@@ -225,6 +225,13 @@ std::string Lowered(std::string_view utf8) {
     return lowered;
 }
 
+std::string Uppered(std::string_view utf8) {
+    std::string uppered;
+    uppered.reserve(utf8.size());
+    for (const char32_t character : Utf8Characters(utf8)) uppered += UnicodeToUtf8(uc_toupper(character));
+    return uppered;
+}
+
 bool IsLowerCaseWord(std::string_view word) { return Lowered(word) == word; }
 
 }  // namespace reading

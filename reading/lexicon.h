@@ -119,5 +119,6 @@ const Lexicon& TheLexicon();
 // The text in lower case, by Unicode's rules.
 std::string Lowered(std::string_view utf8);
 bool IsLowerCaseWord(std::string_view word);  // Lowered changes nothing
+std::string Uppered(std::string_view utf8);
 
 }  // namespace reading

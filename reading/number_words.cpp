@@ -62,17 +62,16 @@ bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// An ordinal of numbers.txt or scales.txt, given masculine and nominative, in another form.
-std::string Declined(std::string_view ordinal, Case grammaticalCase, Gender gender) {
-    const Declension& declension = EndsWith(ordinal, "y")                               ? kHard
-                                   : EndsWith(ordinal, "gi") || EndsWith(ordinal, "ki") ? kVelar
-                                                                                        : kSoft;
-    std::string form(ordinal.substr(0, ordinal.size() - declension.cut));
+}  // namespace
+
+std::string Adjective(std::string_view masculine, Case grammaticalCase, Gender gender) {
+    const Declension& declension = EndsWith(masculine, "y")                                 ? kHard
+                                   : EndsWith(masculine, "gi") || EndsWith(masculine, "ki") ? kVelar
+                                                                                            : kSoft;
+    std::string form(masculine.substr(0, masculine.size() - declension.cut));
     form += declension.endings[static_cast<std::size_t>(gender)][static_cast<std::size_t>(grammaticalCase)];
     return form;
 }
-
-}  // namespace
 
 void AppendWord(std::string& words, std::string_view word) {
     if (word.empty()) return;
@@ -189,7 +188,7 @@ std::string Cardinal(unsigned long long number, Case grammaticalCase, TagGender 
 
 std::optional<std::string> Ordinal(unsigned long long number, Case grammaticalCase, Gender gender) {
     const Lexicon& lexicon = TheLexicon();
-    const auto declined = [&](std::string_view ordinal) { return Declined(ordinal, grammaticalCase, gender); };
+    const auto declined = [&](std::string_view ordinal) { return Adjective(ordinal, grammaticalCase, gender); };
     if (number == 0) return declined(lexicon.belowTwenty[0].ordinal);
     std::string words;
     const unsigned last = static_cast<unsigned>(number % 1000);

@@ -37,6 +37,10 @@ std::string Cardinal(unsigned long long number, Case grammaticalCase, lexicon::T
 // no word in the tables (12 000).
 std::optional<std::string> Ordinal(unsigned long long number, Case grammaticalCase, Gender gender);
 
+// An adjective declined as the ordinals are, from its masculine nominative: "świętej" of
+// "święty" (feminine, genitive), "trzecim" of "trzeci".
+std::string Adjective(std::string_view masculine, Case grammaticalCase, Gender gender);
+
 // The ordinal whose last word ends in `suffix`, as "2-gi" or "1-go" write it: "drugi",
 // "pierwszego"; nothing when no form of it does.
 std::optional<std::string> OrdinalEndingIn(unsigned long long number, std::string_view suffix);

@@ -122,7 +122,7 @@ std::size_t Reader::ReadNumber(std::size_t at) {
         // "3. miejsce": an ordinal with a dot, where the dot does not end the sentence.
         if (IsMark(end, U'.') && Is(end + 1, TokenKind::kSpace) && Is(end + 2, TokenKind::kWord) &&
             !IsCapital(tokens_[end + 2].first)) {
-            const std::optional<Agreement> agreement = AdjectiveAgreement(NounAfter(end + 2), CasesOfNumberAt(at), false);
+            const std::optional<Agreement> agreement = AdjectiveAgreement(NounAfter(end + 2), CasesAt(at), false);
             const std::optional<Case> grammaticalCase = CaseOfPrepositionBefore(at);
             const Gender gender = grammaticalCase ? Gender::kMasculine : GenderOfWord(end + 2);
             if (const auto ordinal = agreement ? OrdinalAgreeing(value, *agreement)

@@ -55,6 +55,13 @@ std::size_t Reader::ReadSymbol(std::size_t at) {
     const Unit* unit = nullptr;
     const std::size_t unitEnd = UnitAt(at, &unit);
     if (const std::size_t after = ReadCurrencyBefore(at, unit, unitEnd); after != at) return after;
+    // "'89": osiemdziesiąty dziewiąty, a year.
+    if (symbol == U'\'' && Is(at + 1, TokenKind::kNumber) && Text(at + 1).size() == 2 &&
+        (at == 0 || Is(at - 1, TokenKind::kSpace)) && numbers_ == Numbers::kAsWords) {
+        Say(*Ordinal(*NumberOfDigits(Text(at + 1)[0] == '0' ? Text(at + 1).substr(1) : Text(at + 1)),
+                     CaseOfPrepositionBefore(at).value_or(Case::kNominative), Gender::kMasculine));
+        return at + 2;
+    }
     const bool numberBefore = Before(at) && Is(*Before(at), TokenKind::kNumber);
     if (symbol == U'+' && Is(at + 1, TokenKind::kNumber) && !numberBefore) inPhoneNumber_ = true;  // "+48"
     else if (!IsOneOf(symbol, kPhoneNumberMarks)) inPhoneNumber_ = false;

@@ -25,6 +25,10 @@ struct Agreement {
     lexicon::TagGender gender;
 };
 
+// The forms of an adjective that agrees.
+Gender AgreeingGender(const Agreement& agreement);
+Case AgreeingCase(const Agreement& agreement);
+
 // One pass of ReadAloud over a sentence's tokens. Each Read... rule looks at the token `at` and
 // its neighbours; when it applies, it says its words and returns the index of the first token
 // it did not read, otherwise it returns `at` and says nothing.
@@ -80,6 +84,8 @@ private:
     // words.cpp
     std::size_t ReadWord(std::size_t at);
     std::size_t ReadAbbreviation(std::size_t at);
+    // The reading of the abbreviation at tokens [at, after) in the form its neighbours ask for.
+    std::string AbbreviationAgreeing(const Abbreviation& abbreviation, std::size_t at, std::size_t after) const;
     std::size_t ReadException(std::size_t at);
     std::size_t ReadRoman(std::size_t at);
     std::size_t ReadAcronym(std::size_t at);
@@ -118,7 +124,7 @@ private:
     // counting.cpp
     lexicon::Forms FormsAt(std::size_t at) const;  // of the word at `at`, or lowered
     std::size_t NounAfter(std::size_t at) const;   // `at`, or past the adjectives there
-    std::vector<Case> CasesOfNumberAt(std::size_t at) const;  // by the preposition before it
+    std::vector<Case> CasesAt(std::size_t at) const;  // of a word at `at`, by the preposition before it
     std::optional<Agreement> CountedAgreement(unsigned long long number, std::size_t numeralAt, std::size_t nounAt) const;
     // The case, number and gender of the noun at `nounAt` among `cases`, for an ordinal; a
     // name's (`named`) own gender comes first.

@@ -80,7 +80,7 @@ std::size_t Reader::ReadAbbreviation(std::size_t at) {
         return at;
     }
     if (!endsInFullStop && (Is(after, TokenKind::kWord) || Is(after, TokenKind::kNumber))) return at;
-    Say(abbreviation->Form(CaseOfPrepositionBefore(at).value_or(Case::kNominative)));
+    Say(AbbreviationAgreeing(*abbreviation, at, after));
     if (lexicon_.phoneWords.count(Lowered(TextOf(at, after))) != 0) inPhoneNumber_ = true;
     if (atEnd) {
         Pass(after - 1);
@@ -88,6 +88,37 @@ std::size_t Reader::ReadAbbreviation(std::size_t at) {
         ++after;  // "dr. Kowalski", as "dr" is often written
     }
     return after;
+}
+
+// A title before a name takes the name's case ("z dr. Nowakiem": z doktorem Nowakiem), past
+// other titles ("mgr inż. Kowalskim"); one that ends in an adjective agrees with the word after
+// it in gender and number too ("św. Katarzyny": świętej Katarzyny, "tzw. systemu": tak zwanego
+// systemu). Where nothing after it tells, the preposition before it does.
+std::string Reader::AbbreviationAgreeing(const Abbreviation& abbreviation, std::size_t at, std::size_t after) const {
+    const std::string_view reading = abbreviation.Form(Case::kNominative);
+    const std::size_t space = reading.rfind(' ');
+    const std::string_view last = space == std::string_view::npos ? reading : reading.substr(space + 1);
+    bool adjective = false;
+    for (const lexicon::Form& form : lexicon::FormsOf(dictionary_, last)) {
+        adjective = adjective || (form.part == lexicon::Part::kAdjective && form.cases.Has(Case::kNominative));
+    }
+    const bool declines = adjective || !abbreviation.forms[static_cast<std::size_t>(Case::kGenitive)].empty();
+    std::size_t wordAt = SkipSpace(IsMark(after, U'.') ? after + 1 : after);
+    for (int titles = 0; titles < 2 && Is(wordAt, TokenKind::kWord) && lexicon_.abbreviationStarts.count(Text(wordAt)) != 0;
+         ++titles) {
+        wordAt = SkipSpace(IsMark(wordAt + 1, U'.') ? wordAt + 2 : wordAt + 1);
+    }
+    const bool name = Is(wordAt, TokenKind::kWord) && IsCapital(tokens_[wordAt].first);
+    const std::optional<Agreement> agreement =
+        declines && (name || adjective) ? AdjectiveAgreement(wordAt, CasesAt(at), name) : std::nullopt;
+    if (!agreement) return std::string(abbreviation.Form(CaseOfPrepositionBefore(at).value_or(Case::kNominative)));
+    if (adjective) {
+        std::string words(reading.substr(0, space == std::string_view::npos ? 0 : space + 1));
+        return words + Adjective(last, AgreeingCase(*agreement), AgreeingGender(*agreement));
+    }
+    // A woman's title does not decline: "dla mgr Kowalskiej" is dla magister Kowalskiej.
+    const bool woman = agreement->gender == lexicon::TagGender::kFeminine;
+    return std::string(abbreviation.Form(woman ? Case::kNominative : AgreeingCase(*agreement)));
 }
 
 std::size_t Reader::ReadException(std::size_t at) {
@@ -128,7 +159,7 @@ std::size_t Reader::ReadRoman(std::size_t at) {
                            FormsAt(*before).Has(lexicon::Part::kNoun);
     const std::optional<Agreement> agreement =
         afterNoun ? AdjectiveAgreement(*before, anyCase, false)
-                  : AdjectiveAgreement(NounAfter(SkipSpace(at + 1)), CasesOfNumberAt(at), false);
+                  : AdjectiveAgreement(NounAfter(SkipSpace(at + 1)), CasesAt(at), false);
     if (agreement) {
         Say(*OrdinalAgreeing(value, *agreement));
         return at + 1;
@@ -146,9 +177,14 @@ std::size_t Reader::ReadOrdinalBefore(std::size_t at, unsigned long long number,
     const std::string noun = abbreviated ? word + "." : word;
     const auto found = lexicon_.ordinalNouns.find(noun);
     if (found == lexicon_.ordinalNouns.end()) return at;
-    const Case grammaticalCase = found->second.byPreposition
-                                     ? CaseOfPrepositionBefore(numeralAt).value_or(Case::kGenitive)
-                                     : found->second.nounCase;
+    // "XVIII w. przyniósł zmiany": a century at a sentence's start, without a preposition, is its
+    // subject (a year there is mostly a date: "1918 r. – niepodległość").
+    const std::optional<Case> caseBefore = CaseOfPrepositionBefore(numeralAt);
+    const bool subject = found->second.byPreposition && !caseBefore && abbreviated && Is(numeralAt, TokenKind::kWord) &&
+                         BeginsASentence(numeralAt);
+    const Case grammaticalCase = !found->second.byPreposition ? found->second.nounCase
+                                 : subject                    ? Case::kNominative
+                                                              : caseBefore.value_or(Case::kGenitive);
     const std::optional<std::string> ordinal = Ordinal(number, grammaticalCase, Gender::kMasculine);
     if (!ordinal) return at;
     Say(*ordinal);
@@ -158,7 +194,9 @@ std::size_t Reader::ReadOrdinalBefore(std::size_t at, unsigned long long number,
     }
     const auto abbreviation = lexicon_.abbreviations.find(noun);
     if (abbreviation != lexicon_.abbreviations.end()) {
-        Say(abbreviation->second.Form(grammaticalCase));
+        // The accusative of "rok" and "wiek", things, is their nominative; the table's first
+        // column is the reading without a preposition, the genitive.
+        Say(abbreviation->second.Form(subject ? Case::kAccusative : grammaticalCase));
     } else {
         Pass(at);
     }
@@ -169,10 +207,19 @@ std::size_t Reader::ReadOrdinalBefore(std::size_t at, unsigned long long number,
 std::size_t Reader::ReadAcronym(std::size_t at) {
     const std::string_view word = Text(at);
     const auto listed = lexicon_.acronymsSpelled.find(word);
-    if (listed == lexicon_.acronymsSpelled.end() && !IsAllCapitals(word)) return at;
-    const bool spelled = listed != lexicon_.acronymsSpelled.end()
-                             ? listed->second
-                             : !HasVowel(word) && LetterCount(word) <= 5;
+    bool spelled = false;
+    if (listed != lexicon_.acronymsSpelled.end()) {
+        spelled = listed->second;
+    } else if (IsAllCapitals(word)) {
+        spelled = !HasVowel(word) && LetterCount(word) <= 5;
+    } else if (IsLowerCaseWord(word) && LetterCount(word) >= 2 && LetterCount(word) <= 5) {
+        // "sms", "pdf".
+        const auto capitals = lexicon_.acronymsSpelled.find(Uppered(word));
+        spelled = capitals != lexicon_.acronymsSpelled.end() ? capitals->second : !HasVowel(word) && FormsAt(at).Empty();
+        if (!spelled) return at;
+    } else {
+        return at;
+    }
     // An ending after a hyphen: "NBP-u" is "en be pe u", "ZUS-ie" "zusie".
     const bool ending = IsMark(at + 1, U'-') && Is(at + 2, TokenKind::kWord) && LetterCount(Text(at + 2)) <= 4 &&
                         IsLowerCaseWord(Text(at + 2)) && !Is(at + 3, TokenKind::kNumber);

@@ -197,6 +197,7 @@ TEST(Reading, YearsAndHoursAfterTheirPrepositions) {
         {"od 2010", "od dwa tysiące dziesiątego"},
         {"przed 1989", "przed tysiąc dziewięćset osiemdziesiątym dziewiątym"},
         {"Było to w 2024.", "Było to w dwa tysiące dwudziestym czwartym."},
+        {"'89 i w '89", "osiemdziesiąty dziewiąty i w osiemdziesiątym dziewiątym"},
         {"w 2000 miastach", "w dwóch tysiącach miastach"},  // a noun after it: an amount
         {"w maju 2020", "w maju dwa tysiące dwudziestego"},
         {"o 7.15", "o siódmej piętnaście"},
@@ -260,6 +261,15 @@ TEST(Reading, ReadsAbbreviationsAsTheirWords) {
         {"4,3 proc. r/r ws. budżetu", "cztery przecinek trzy procent rok do roku w sprawie budżetu"},
         {"art. 148 § 1 k.k. (Dz.U. poz. 17)", "artykuł sto czterdzieści osiem paragraf jeden kodeksu karnego (Dziennik Ustaw pozycja siedemnaście)"},
         {"czynne pn.-pt. i sob.", "czynne od poniedziałku do piątku i sobota."},
+        // In the form of the name or noun after them, or of the preposition before them.
+        {"z dr. Nowakiem i z mgr inż. Kowalskim", "z doktorem Nowakiem i z magistrem inżynierem Kowalskim"},
+        {"widzę dr. Nowaka", "widzę doktora Nowaka"},
+        {"dla mgr. Kowalskiej", "dla magister Kowalskiej"},  // a woman's title stays as it is
+        {"kościół św. Anny i św. Jan", "kościół świętej Anny i święty Jan"},
+        {"w tzw. strefie i tzw. systemu", "w tak zwanej strefie i tak zwanego systemu"},
+        {"dn. 5 maja", "dnia piątego maja"},
+        {"XVIII w. przyniósł zmiany. Zabytki XVIII w. są piękne.",
+         "osiemnasty wiek przyniósł zmiany. Zabytki osiemnastego wieku są piękne."},
     };
     for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
 }
@@ -271,6 +281,9 @@ TEST(Reading, SpellsAcronymsAndLoneLetters) {
         {"ONZ, BBC, TVN, IC", "o en zet, be be ce, te fał en, i ce"},
         {"NATO i PESEL", "NATO i PESEL"},
         {"z NBP-u do ZUS-u", "z en be pe u do zusu"},
+        // In lower case: those of the table, and words without a vowel that are no words.
+        {"sms, usb, pdf i www", "es em es, u es be, pe de ef i wu wu wu"},
+        {"hm, brr, pis", "hm, brr, pis"},
         // Lone letters.
         {"punkt B, witamina C, klasa 3b", "punkt be, witamina ce, klasa trzy be"},
         {"A ja i o, w domu z kotem", "A ja i o, w domu z kotem"},
