@@ -28,9 +28,9 @@ constexpr Name kCaseNames[] = {
 constexpr Name kGenders[] = {
     {"m1", static_cast<unsigned>(TagGender::kPersonal)},      {"m2", static_cast<unsigned>(TagGender::kAnimate)},
     {"m3", static_cast<unsigned>(TagGender::kInanimate)},     {"f", static_cast<unsigned>(TagGender::kFeminine)},
-    {"n", static_cast<unsigned>(TagGender::kNeuter)},         {"n1", static_cast<unsigned>(TagGender::kNeuter)},
-    {"n2", static_cast<unsigned>(TagGender::kNeuter)},        {"p1", static_cast<unsigned>(TagGender::kPluraleTantum)},
-    {"p2", static_cast<unsigned>(TagGender::kPluraleTantum)}, {"p3", static_cast<unsigned>(TagGender::kPluraleTantum)},
+    {"n", static_cast<unsigned>(TagGender::kNeuter)},         {"n1", static_cast<unsigned>(TagGender::kCollective)},
+    {"n2", static_cast<unsigned>(TagGender::kNeuter)},        {"p1", static_cast<unsigned>(TagGender::kCollective)},
+    {"p2", static_cast<unsigned>(TagGender::kCollective)},    {"p3", static_cast<unsigned>(TagGender::kPluraleTantum)},
 };
 
 template <std::size_t N>

@@ -17,9 +17,10 @@ constexpr std::size_t kCases = 7;
 
 enum class Number : std::uint8_t { kSingular, kPlural };
 
-// The tagset's genders: m1 (men), m2 (animals), m3 (things), f, n (n1, n2) and the nouns with
-// no singular (p1, p2, p3: drzwi, spodnie).
-enum class TagGender : std::uint8_t { kPersonal, kAnimate, kInanimate, kFeminine, kNeuter, kPluraleTantum };
+// The tagset's genders: m1 (men), m2 (animals), m3 (things), f, n2 (neuter), the nouns that
+// collective numerals count (n1, p1, p2: dziecko, państwo, drzwi) and the other nouns with no
+// singular (p3: spodnie).
+enum class TagGender : std::uint8_t { kPersonal, kAnimate, kInanimate, kFeminine, kNeuter, kCollective, kPluraleTantum };
 
 enum class Part : std::uint8_t {
     kNoun,         // subst, depr

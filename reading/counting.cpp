@@ -14,15 +14,23 @@ using lexicon::Part;
 using lexicon::TagGender;
 
 // Where a form leaves the gender open, the first of these it allows.
-constexpr TagGender kCountedGenders[] = {TagGender::kFeminine, TagGender::kNeuter,  TagGender::kInanimate,
-                                         TagGender::kAnimate,  TagGender::kPersonal, TagGender::kPluraleTantum};
-constexpr TagGender kNamedGenders[] = {TagGender::kPersonal, TagGender::kFeminine, TagGender::kAnimate,
-                                       TagGender::kInanimate, TagGender::kNeuter, TagGender::kPluraleTantum};
+constexpr TagGender kCountedGenders[] = {TagGender::kFeminine, TagGender::kNeuter,     TagGender::kCollective,
+                                         TagGender::kInanimate, TagGender::kAnimate,   TagGender::kPersonal,
+                                         TagGender::kPluraleTantum};
+// A noun that is an adjective too mostly means people: "3 rannych" is trzech rannych.
+constexpr TagGender kPeopleGenders[] = {TagGender::kPersonal,  TagGender::kFeminine, TagGender::kNeuter,
+                                        TagGender::kCollective, TagGender::kInanimate, TagGender::kAnimate,
+                                        TagGender::kPluraleTantum};
+constexpr TagGender kNamedGenders[] = {TagGender::kPersonal,  TagGender::kFeminine, TagGender::kAnimate,
+                                       TagGender::kInanimate, TagGender::kNeuter,   TagGender::kCollective,
+                                       TagGender::kPluraleTantum};
 
-bool NounFits(const lexicon::Forms& forms, Number number, Case grammaticalCase, TagGender gender) {
+// A noun's form, or where `adjectival` an adjective's that stands for a noun ("3 rannych").
+bool NounFits(const lexicon::Forms& forms, Number number, Case grammaticalCase, TagGender gender,
+              bool adjectival = false) {
     for (const lexicon::Form& form : forms) {
-        if (form.part == Part::kNoun && form.numbers.Has(number) && form.cases.Has(grammaticalCase) &&
-            form.genders.Has(gender)) {
+        const bool noun = form.part == Part::kNoun || (adjectival && form.part == Part::kAdjective);
+        if (noun && form.numbers.Has(number) && form.cases.Has(grammaticalCase) && form.genders.Has(gender)) {
             return true;
         }
     }
@@ -31,9 +39,13 @@ bool NounFits(const lexicon::Forms& forms, Number number, Case grammaticalCase, 
 
 // The form of the noun a whole number counts in a case: the singular after 1; in the
 // nominative and accusative the plural of that case after 2-4 (not 12-14) but for men, the
-// genitive plural after the rest; in the other cases the plural of the case.
+// genitive plural after the rest; in the other cases the plural of the case. A collective numeral counts the genitive plural, but in the dative and the locative.
 std::pair<Number, Case> CountedForm(unsigned long long number, Case grammaticalCase, TagGender gender) {
     if (number == 1) return {Number::kSingular, grammaticalCase};
+    if (CountsCollectively(number, gender)) {
+        const bool agrees = grammaticalCase == Case::kDative || grammaticalCase == Case::kLocative;
+        return {Number::kPlural, agrees ? grammaticalCase : Case::kGenitive};
+    }
     const bool direct = grammaticalCase == Case::kNominative || grammaticalCase == Case::kAccusative ||
                         grammaticalCase == Case::kVocative;
     if (!direct) return {Number::kPlural, grammaticalCase};
@@ -44,15 +56,7 @@ std::pair<Number, Case> CountedForm(unsigned long long number, Case grammaticalC
 }  // namespace
 
 Gender AgreeingGender(const Agreement& agreement) {
-    if (agreement.number == Number::kPlural) return Gender::kPlural;
-    switch (agreement.gender) {
-        case TagGender::kFeminine:
-            return Gender::kFeminine;
-        case TagGender::kNeuter:
-            return Gender::kNeuter;
-        default:
-            return Gender::kMasculine;
-    }
+    return agreement.number == Number::kPlural ? Gender::kPlural : AgreeingGender(agreement.gender);
 }
 
 // The accusative of a man or an animal is its genitive (Henryka ósmego); so is a plural of men.
@@ -77,29 +81,49 @@ lexicon::Forms Reader::FormsAt(std::size_t at) const {
 }
 
 std::size_t Reader::NounAfter(std::size_t at) const {
-    // Past two adjectives at most: "5 nowych domów".
+    // Past two adjectives at most: "5 nowych domów"; the last of them where no noun follows.
+    // A word that may be either ("nowych": nowy, nowa) is the adjective where a noun follows.
+    std::optional<std::size_t> adjective;
     for (int adjectives = 0; adjectives < 3 && Is(at, TokenKind::kWord); ++adjectives) {
         const lexicon::Forms forms = FormsAt(at);
-        if (forms.Has(Part::kNoun) || !forms.Has(Part::kAdjective)) return at;
-        at = SkipSpace(at + 1);
+        const std::size_t next = SkipSpace(at + 1);
+        if (forms.Has(Part::kNoun) && !(forms.Has(Part::kAdjective) && FormsAt(next).Has(Part::kNoun))) return at;
+        if (!forms.Has(Part::kAdjective)) break;
+        adjective = at;
+        at = next;
     }
-    return at;
+    return adjective.value_or(at);
 }
 
 std::vector<Case> Reader::CasesAt(std::size_t at) const {
     const Preposition* preposition = PrepositionBefore(at);
     if (preposition && !preposition->counted.empty()) return preposition->counted;
+    if (AfterGenitiveNoun(at)) return {Case::kGenitive};
     return std::vector<Case>(std::begin(kAnyCase), std::end(kAnyCase));
+}
+
+bool Reader::AfterGenitiveNoun(std::size_t at) const {
+    const std::optional<std::size_t> before = Before(at);
+    return before && Is(*before, TokenKind::kWord) && lexicon_.genitiveNouns.count(Lowered(Text(*before))) != 0;
 }
 
 std::optional<Agreement> Reader::CountedAgreement(unsigned long long number, std::size_t numeralAt,
                                                           std::size_t nounAt) const {
     const lexicon::Forms forms = FormsAt(nounAt);
     if (forms.Empty()) return std::nullopt;
+    const bool adjectival = !forms.Has(Part::kNoun);
+    const bool people = forms.Has(Part::kAdjective);  // "rannych": ranny (m1) before ranna (f)
     for (const Case grammaticalCase : CasesAt(numeralAt)) {
-        for (const TagGender gender : kCountedGenders) {
+        for (const TagGender gender : people ? kPeopleGenders : kCountedGenders) {
             const auto [nounNumber, nounCase] = CountedForm(number, grammaticalCase, gender);
-            if (NounFits(forms, nounNumber, nounCase, gender)) return Agreement{grammaticalCase, nounNumber, gender};
+            if (NounFits(forms, nounNumber, nounCase, gender, adjectival)) {
+                return Agreement{grammaticalCase, nounNumber, gender};
+            }
+            // "z 3 dziećmi", as it is often written: a plain numeral, as for a neuter.
+            const auto [plainNumber, plainCase] = CountedForm(number, grammaticalCase, TagGender::kNeuter);
+            if (gender == TagGender::kCollective && NounFits(forms, plainNumber, plainCase, gender)) {
+                return Agreement{grammaticalCase, plainNumber, TagGender::kNeuter};
+            }
         }
     }
     return std::nullopt;
@@ -156,12 +180,18 @@ std::optional<std::string> Reader::CountingCardinal(unsigned long long number, s
         agreement = CountedAgreement(number, numeralAt, nounAt);
     }
     if (!agreement) {
-        // "do 4", "przed 10": a preposition of one oblique case says it without a noun.
+        // "do 4", "strona 3 z 10": without a noun, a preposition of the genitive, instrumental
+        // or dative says its case.
         const Preposition* preposition = PrepositionBefore(numeralAt);
-        if (!preposition || preposition->counted.size() != 1) return std::nullopt;
-        const Case only = preposition->counted.front();
-        if (only == Case::kNominative || only == Case::kAccusative) return std::nullopt;
-        agreement = Agreement{only, Number::kPlural, TagGender::kInanimate};
+        if (!preposition || FormsAt(nounAt).Has(Part::kNoun)) return std::nullopt;
+        const std::optional<Case> alone =
+            preposition->alone ? preposition->alone
+            : preposition->counted.size() == 1 ? std::optional<Case>(preposition->counted.front())
+                                               : std::nullopt;
+        if (!alone || (alone != Case::kGenitive && alone != Case::kInstrumental && alone != Case::kDative)) {
+            return std::nullopt;
+        }
+        agreement = Agreement{*alone, Number::kPlural, TagGender::kInanimate};
     }
     return Cardinal(number, agreement->grammaticalCase, agreement->gender);
 }
@@ -204,9 +234,17 @@ std::string Reader::UnitInCase(const Unit& unit, unsigned long long count, Case 
     return words;
 }
 
-Case Reader::UnitCaseAt(std::size_t numeralAt) const {
+Case Reader::UnitCaseAt(std::size_t numeralAt, const Unit& unit) const {
     const Preposition* preposition = PrepositionBefore(numeralAt);
-    if (!preposition || preposition->counted.empty()) return Case::kNominative;
+    if (!preposition || preposition->counted.empty()) {
+        return AfterGenitiveNoun(numeralAt) ? Case::kGenitive : Case::kNominative;
+    }
+    const std::optional<std::size_t> before = Before(numeralAt);
+    const auto byKind = before ? lexicon_.unitCases.find(Lowered(Text(*before))) : lexicon_.unitCases.end();
+    if (byKind != lexicon_.unitCases.end()) {
+        const Case grammaticalCase = lexicon_.timeUnits.count(unit.text) != 0 ? byKind->second.first : byKind->second.second;
+        return grammaticalCase == Case::kAccusative ? Case::kNominative : grammaticalCase;
+    }
     // A unit cannot show its case: "w 5 min" and "za 5 zł" mean the accusative, "z 5 kg" the genitive.
     for (const Case preferred : {Case::kAccusative, Case::kGenitive}) {
         if (std::find(preposition->counted.begin(), preposition->counted.end(), preferred) != preposition->counted.end()) {

@@ -50,6 +50,14 @@ void ReadNumbers(Lexicon& lexicon) {
         scale.plural[static_cast<std::size_t>(Case::kGenitive)] = scale.many;
         lexicon.scales.push_back(scale);
     }
+    constexpr std::string_view kCollectiveTable = "collective_numbers";
+    for (const TableRow& row : TableRows(kCollectiveTable, tables::kCollectiveNumbers, 6, 6)) {
+        const unsigned long long value = NumberOf(kCollectiveTable, row, 0);
+        if (value < 2 || value > 20) ThrowTableFault(kCollectiveTable, row.line, "no collective " + std::to_string(value));
+        CaseForms& forms = (value < 20 ? lexicon.belowTwenty[value] : lexicon.tens[2]).collective;
+        constexpr Case kColumns[] = {Case::kNominative, Case::kGenitive, Case::kDative, Case::kInstrumental, Case::kLocative};
+        for (std::size_t i = 0; i < std::size(kColumns); ++i) forms[static_cast<std::size_t>(kColumns[i])] = row.fields[1 + i];
+    }
     constexpr std::string_view kCasesTable = "cardinal_cases";
     constexpr Case kColumns[] = {Case::kGenitive, Case::kDative, Case::kAccusative, Case::kInstrumental, Case::kLocative};
     for (const TableRow& row : TableRows(kCasesTable, tables::kCardinalCases, 7, 7)) {
@@ -165,6 +173,13 @@ void ReadWords(Lexicon& lexicon) {
     }
     for (const TableRow& row : TableRows("rare_nouns", tables::kRareNouns, 2, 2)) lexicon.rareNouns.insert(row.fields[0]);
     for (const TableRow& row : TableRows("score_words", tables::kScoreWords, 1, 1)) lexicon.scoreWords.insert(row.fields[0]);
+    for (const TableRow& row : TableRows("genitive_nouns", tables::kGenitiveNouns, 1, 1)) {
+        lexicon.genitiveNouns.insert(row.fields[0]);
+    }
+    for (const TableRow& row : TableRows("time_units", tables::kTimeUnits, 1, 1)) lexicon.timeUnits.insert(row.fields[0]);
+    for (const TableRow& row : TableRows("unit_cases", tables::kUnitCases, 3, 3)) {
+        lexicon.unitCases.emplace(row.fields[0], std::pair(CaseOf("unit_cases", row, 1), CaseOf("unit_cases", row, 2)));
+    }
     for (const TableRow& row : TableRows("acronyms", tables::kAcronyms, 2, 2)) {
         lexicon.acronymsSpelled.emplace(row.fields[0], KeywordOf("acronyms", row, 1, {"word", "spelled"}) == 1);
     }

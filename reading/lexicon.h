@@ -33,6 +33,7 @@ struct NumberWord {
     std::string_view prefix;    // in a compound ordinal ("dwu"), or empty
     CaseForms cases;            // for every gender
     std::array<CaseForms, 3> gendered;  // by Gender (masculine, feminine, neuter), where a row gives them
+    CaseForms collective;               // collective_numbers.txt, where the number has them
 };
 
 struct Scale {  // scales.txt
@@ -105,6 +106,10 @@ struct Lexicon {
     std::unordered_map<std::string_view, Case> decadeNouns;
     std::unordered_set<std::string_view> rareNouns;
     std::unordered_set<std::string_view> scoreWords;  // lemmas
+    std::unordered_set<std::string_view> genitiveNouns;
+    std::unordered_set<std::string_view> timeUnits;
+    // By preposition: the case before a unit of time, and before any other.
+    std::unordered_map<std::string_view, std::pair<Case, Case>> unitCases;
     std::unordered_map<std::string_view, bool> acronymsSpelled;  // false: said as a word
     std::unordered_map<std::string, std::string_view> exceptions;  // by the word in lower case
     std::unordered_set<std::string> exceptionStarts;  // the first word of each, in lower case

@@ -114,18 +114,24 @@ std::string Cardinal(unsigned long long number, Gender gender) {
     return words;
 }
 
-namespace {
-
-Gender FormsOfGender(TagGender gender) {
+Gender AgreeingGender(TagGender gender) {
     switch (gender) {
         case TagGender::kFeminine:
             return Gender::kFeminine;
         case TagGender::kNeuter:
+        case TagGender::kCollective:
             return Gender::kNeuter;
         default:
             return Gender::kMasculine;
     }
 }
+
+bool CountsCollectively(unsigned long long number, TagGender gender) {
+    return gender == TagGender::kCollective && number >= 2 && number <= 20 &&
+           !(number < 20 ? TheLexicon().belowTwenty[number] : TheLexicon().tens[2]).collective[0].empty();
+}
+
+namespace {
 
 // The word of `value` (a number of numbers.txt) in an oblique case; "" for a case without one.
 std::string_view InCase(const NumberWord& word, Case grammaticalCase, Gender gender) {
@@ -150,7 +156,13 @@ void AppendGroupInCase(std::string& words, unsigned group, Case grammaticalCase,
 
 std::string Cardinal(unsigned long long number, Case grammaticalCase, TagGender counted) {
     const Lexicon& lexicon = TheLexicon();
-    const Gender gender = FormsOfGender(counted);
+    const Gender gender = AgreeingGender(counted);
+    if (CountsCollectively(number, counted)) {
+        const CaseForms& collective = (number < 20 ? lexicon.belowTwenty[number] : lexicon.tens[2]).collective;
+        const Case asked = grammaticalCase == Case::kAccusative || grammaticalCase == Case::kVocative ? Case::kNominative
+                                                                                                       : grammaticalCase;
+        return std::string(collective[static_cast<std::size_t>(asked)]);
+    }
     const bool person = counted == TagGender::kPersonal;
     const bool animate = person || counted == TagGender::kAnimate;
     // A round thousand counts with its scale's name, a thing: "pięć tysięcy studentów".

@@ -27,9 +27,14 @@ std::string_view FormFor(unsigned long long number, std::string_view one, std::s
 // "dwadzieścia dwa tysiące sto jeden"; the gender changes 1 alone and a last 2 ("dwie").
 std::string Cardinal(unsigned long long number, Gender gender = Gender::kMasculine);
 
+// The forms an adjective or a numeral takes for a singular noun of the dictionary's gender.
+Gender AgreeingGender(lexicon::TagGender gender);
+// Whether the number counts nouns of the gender with a collective numeral ("dwoje dzieci").
+bool CountsCollectively(unsigned long long number, lexicon::TagGender gender);
+
 // The cardinal in a case, for what it counts, of the dictionary's gender: "dwiema" (2,
 // instrumental, f), "pięciu" (5, nominative, m1: pięciu studentów), "jednego" (1, accusative,
-// m2: jednego psa), "dwudziestu jeden".
+// m2: jednego psa), "dwudziestu jeden", "trojgiem" (3, instrumental, n1: z trojgiem dzieci).
 std::string Cardinal(unsigned long long number, Case grammaticalCase, lexicon::TagGender counted);
 
 // "tysiąc dziewięćset osiemnastego" (the last two parts are the ordinal, the rest cardinal;

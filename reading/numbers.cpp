@@ -81,7 +81,11 @@ std::size_t Reader::ReadNumber(std::size_t at) {
     const std::size_t next = SkipSpace(end);
     if (whole && IsMark(end, U'/')) {
         if (const std::optional<std::string> fraction = FractionAt(value, end + 1)) {
-            Say(*fraction);
+            // "1/2 szklanki" is read as "½ szklanki": pół szklanki.
+            const auto half = std::find_if(lexicon_.symbolReadings.begin(), lexicon_.symbolReadings.end(),
+                                           [](const SymbolReading& reading) { return reading.character == U'½'; });
+            const bool halfOf = value == 1 && Text(end + 1) == "2" && Is(SkipSpace(end + 2), TokenKind::kWord);
+            Say(halfOf && half != lexicon_.symbolReadings.end() ? std::string(half->reading) : *fraction);
             // "3/4 l": trzy czwarte litra.
             const Unit* unit = nullptr;
             const std::size_t unitEnd = UnitAt(SkipSpace(end + 2), &unit);
@@ -401,7 +405,7 @@ std::size_t Reader::ReadWithUnit(const Numeral& numeral, std::size_t unitAt, con
     const bool before = unitAt < numeral.end;  // "$5"
     const std::size_t end = before ? numeral.end : unitEnd;
     // "do 5 kg": do pięciu kilogramów.
-    const Case grammaticalCase = before ? Case::kNominative : UnitCaseAt(std::min(numeral.at, unitAt));
+    const Case grammaticalCase = before ? Case::kNominative : UnitCaseAt(std::min(numeral.at, unitAt), unit);
     const auto sayCounted = [&](unsigned long long count, const Unit& counted) {
         if (grammaticalCase == Case::kNominative) {
             Say(Cardinal(count, counted.gender));

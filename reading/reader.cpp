@@ -153,6 +153,8 @@ std::optional<std::size_t> Reader::Before(std::size_t at) const {
 }
 
 const Preposition* Reader::PrepositionBefore(std::size_t at) const {
+    // "do -10°C": past the minus.
+    if (at >= 2 && (IsMark(at - 1, U'-') || IsMark(at - 1, U'−')) && Is(at - 2, TokenKind::kSpace)) --at;
     std::optional<std::size_t> before = Before(at);
     if (!before) return nullptr;
     std::string word;

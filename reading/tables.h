@@ -10,9 +10,11 @@ extern const std::string_view kAbbreviations;
 extern const std::string_view kAcronyms;
 extern const std::string_view kCardinalCases;
 extern const std::string_view kCaseEndings;
+extern const std::string_view kCollectiveNumbers;
 extern const std::string_view kDecadeNouns;
 extern const std::string_view kDomains;
 extern const std::string_view kExceptions;
+extern const std::string_view kGenitiveNouns;
 extern const std::string_view kLetters;
 extern const std::string_view kMonths;
 extern const std::string_view kNumbers;
@@ -24,6 +26,8 @@ extern const std::string_view kScales;
 extern const std::string_view kScoreWords;
 extern const std::string_view kSymbolReadings;
 extern const std::string_view kSymbols;
+extern const std::string_view kTimeUnits;
+extern const std::string_view kUnitCases;
 extern const std::string_view kUnits;
 
 }  // namespace reading::tables

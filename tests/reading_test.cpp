@@ -95,6 +95,9 @@ TEST(Reading, ReadsUnitsAndMoneyInTheNumbersForm) {
         {"do 5 mln zł", "do pięciu milionów złotych"},
         {"od 10 EUR", "od dziesięciu euro"},  // no form of its own
         {"za 5 min i w 5 min", "za pięć minut i w pięć minut"},
+        {"w 180 °C i w 90%", "w stu osiemdziesięciu stopniach Celsjusza i w dziewięćdziesięciu procentach"},
+        {"po 5 min i po 5 zł", "po pięciu minutach i po pięć złotych"},
+        {"do -10°C", "do minus dziesięciu stopni Celsjusza"},
     };
     for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
 }
@@ -162,6 +165,17 @@ TEST(Reading, NumbersTakeTheCaseAndGenderOfTheirNoun) {
         {"2 koty", "dwa koty"},
         {"5 nowych domów", "pięć nowych domów"},  // past the adjectives
         {"z 1500 osobami", "z tysiącem pięciuset osobami"},
+        {"Zatrzymano 3 podejrzanych i 5 rannych.", "Zatrzymano trzech podejrzanych i pięciu rannych."},  // people
+        {"Przeciw było 5 osób.", "Przeciw było pięć osób."},  // a noun that fits no case of the preposition
+        {"strona 3 z 10 i od 0 do 255", "strona trzy z dziesięciu i od zera do dwustu pięćdziesięciu pięciu"},
+        // Collective numerals for the nouns the dictionary marks.
+        {"Mamy 2 dzieci i 2 drzwi.", "Mamy dwoje dzieci i dwoje drzwi."},
+        {"z 3 dzieci, dzięki 2 dzieciom, o 3 dzieciach", "z trojgiem dzieci, dzięki dwojgu dzieciom, o trojgu dzieciach"},
+        {"z 3 dziećmi i 1 dziecko", "z trzema dziećmi i jedno dziecko"},
+        // After a noun whose complement it is: the genitive.
+        {"Zmarł w wieku 85 lat.", "Zmarł w wieku osiemdziesięciu pięciu lat."},
+        {"w odległości 2 km i z prędkością 120 km/h",
+         "w odległości dwóch kilometrów i z prędkością stu dwudziestu kilometrów na godzinę"},
         // Ranges: the first number counts the noun after the second.
         {"5-10 minut", "pięć do dziesięciu minut"},
         {"1-2 dni", "jeden do dwóch dni"},
@@ -221,6 +235,7 @@ TEST(Reading, ReadsScoresFractionsAndCompounds) {
         // Fractions.
         {"1/4, 2/5 i 5/8", "jedna czwarta, dwie piąte i pięć ósmych"},
         {"3/4 l", "trzy czwarte litra"},
+        {"1/2 szklanki i 1/2", "pół szklanki i jedna druga"},
         {"¼ ¾ ⅓", "ćwierć trzy czwarte jedna trzecia"},
         {"24/7 i 12/05/2020", "dwadzieścia cztery przez siedem i dwanaście przez zero pięć przez dwa tysiące dwadzieścia"},
         // A number and a word joined by a hyphen.
@@ -234,14 +249,15 @@ TEST(Reading, ReadsScoresFractionsAndCompounds) {
     for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
 }
 
-// Without the dictionary the rules of the number alone decide, as before there was one.
+// Without the dictionary no noun is known: the preposition alone gives its case, and the rules of
+// the number alone decide the rest.
 TEST(Reading, WithoutTheDictionaryReadsByTheNumberAlone) {
     const lexicon::Dictionary none{std::string_view()};
     ASSERT_TRUE(none.Empty());
     const auto read = [&](const char* typed) {
         return reading::ReadAloud(MendTypedText(typed).utf8, reading::Numbers::kAsWords, none);
     };
-    EXPECT_EQ(read("2 kobiety i z 3 psami"), "dwa kobiety i z trzy psami");
+    EXPECT_EQ(read("2 kobiety i z 3 psami"), "dwa kobiety i z trzech psami");
     EXPECT_EQ(read("do 4 godzin"), "do czterech godzin");
     EXPECT_EQ(read("Henryka VIII"), "Henryka ósmy");
     EXPECT_EQ(read("na 5. piętrze"), "na piąte piętrze");
