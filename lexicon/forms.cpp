@@ -82,16 +82,8 @@ bool Forms::Has(Part part) const {
     return false;
 }
 
-void Forms::AddTags(std::string_view tags) {
-    while (!tags.empty()) {
-        const std::size_t plus = tags.find('+');
-        Add(FormOfTag(tags.substr(0, plus)));
-        tags = plus == std::string_view::npos ? std::string_view() : tags.substr(plus + 1);
-    }
-}
-
 Forms FormsOf(const Dictionary& dictionary, std::string_view word) {
-    return FormsOf(dictionary, word, [](std::string_view) { return true; });
+    return FormsOf(dictionary, word, [](std::string_view, const Form&) { return true; });
 }
 
 }  // namespace lexicon

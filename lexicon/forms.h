@@ -72,8 +72,6 @@ public:
     const Form* end() const { return forms_.data() + count_; }
     bool Empty() const { return count_ == 0; }
     bool Has(Part part) const;
-    // Each of "tag+tag+..." in turn.
-    void AddTags(std::string_view tags);
 
 private:
     std::array<Form, kMost> forms_{};
@@ -82,12 +80,17 @@ private:
 
 // The forms of `word` as written; none when the dictionary does not hold it.
 Forms FormsOf(const Dictionary& dictionary, std::string_view word);
-// The same, of the entries whose lemma `keep(lemma)` keeps.
+// The same, of the tags that `keep(lemma, form)` keeps.
 template <typename Keep>
 Forms FormsOf(const Dictionary& dictionary, std::string_view word, Keep&& keep) {
     Forms forms;
     dictionary.ForEachEntry(word, [&](std::string_view lemma, std::string_view tags) {
-        if (keep(lemma)) forms.AddTags(tags);
+        while (!tags.empty()) {
+            const std::size_t plus = tags.find('+');
+            const Form form = FormOfTag(tags.substr(0, plus));
+            if (keep(lemma, form)) forms.Add(form);
+            tags = plus == std::string_view::npos ? std::string_view() : tags.substr(plus + 1);
+        }
     });
     return forms;
 }

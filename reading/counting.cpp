@@ -68,8 +68,11 @@ Case AgreeingCase(const Agreement& agreement) {
 
 lexicon::Forms Reader::FormsAt(std::size_t at) const {
     if (!Is(at, TokenKind::kWord)) return {};
-    const auto common = [&](std::string_view lemma) { return lexicon_.rareNouns.count(lemma) == 0; };
-    const auto any = [](std::string_view) { return true; };
+    const auto common = [&](std::string_view lemma, const lexicon::Form& form) {
+        const auto rare = lexicon_.rareNouns.find(lemma);
+        return rare == lexicon_.rareNouns.end() || (rare->second && !(form.genders == lexicon::Values<TagGender>{*rare->second}));
+    };
+    const auto any = [](std::string_view, const lexicon::Form&) { return true; };
     std::string word(Text(at));
     for (int tries = 0; tries < 2; ++tries) {
         lexicon::Forms forms = lexicon::FormsOf(dictionary_, word, common);

@@ -30,7 +30,7 @@ void ReadNumbers(Lexicon& lexicon) {
     for (const TableRow& row : TableRows("numbers", tables::kNumbers, 6, 6)) {
         const unsigned long long value = NumberOf("numbers", row, 0);
         const NumberWord word{row.fields[1], Given(row.fields[2]), Given(row.fields[3]), row.fields[4],
-                              Given(row.fields[5]), {}, {}};
+                              Given(row.fields[5]), {}, {}, {}};
         if (value < 20) {
             lexicon.belowTwenty[value] = word;
         } else if (value < 100 && value % 10 == 0) {
@@ -171,7 +171,11 @@ void ReadWords(Lexicon& lexicon) {
     for (const TableRow& row : TableRows("decade_nouns", tables::kDecadeNouns, 2, 2)) {
         lexicon.decadeNouns.emplace(row.fields[0], CaseOf("decade_nouns", row, 1));
     }
-    for (const TableRow& row : TableRows("rare_nouns", tables::kRareNouns, 2, 2)) lexicon.rareNouns.insert(row.fields[0]);
+    for (const TableRow& row : TableRows("rare_nouns", tables::kRareNouns, 3, 3)) {
+        const std::size_t gender = KeywordOf("rare_nouns", row, 1, {"any", "m1", "m2", "m3", "f", "n"});
+        lexicon.rareNouns.emplace(row.fields[0], gender == 0 ? std::nullopt
+                                                             : std::optional<lexicon::TagGender>(static_cast<lexicon::TagGender>(gender - 1)));
+    }
     for (const TableRow& row : TableRows("score_words", tables::kScoreWords, 1, 1)) lexicon.scoreWords.insert(row.fields[0]);
     for (const TableRow& row : TableRows("genitive_nouns", tables::kGenitiveNouns, 1, 1)) {
         lexicon.genitiveNouns.insert(row.fields[0]);

@@ -104,7 +104,8 @@ struct Lexicon {
     std::unordered_map<std::string_view, Preposition> prepositions;
     std::unordered_map<std::string_view, OrdinalNoun> ordinalNouns;
     std::unordered_map<std::string_view, Case> decadeNouns;
-    std::unordered_set<std::string_view> rareNouns;
+    // By lemma: the gender of its rare reading, or nothing where all its readings are.
+    std::unordered_map<std::string_view, std::optional<lexicon::TagGender>> rareNouns;
     std::unordered_set<std::string_view> scoreWords;  // lemmas
     std::unordered_set<std::string_view> genitiveNouns;
     std::unordered_set<std::string_view> timeUnits;

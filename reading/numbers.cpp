@@ -115,7 +115,8 @@ std::size_t Reader::ReadNumber(std::size_t at) {
         // "w 1989", "od 2010": a year after a preposition that may begin one, where no noun follows.
         const Preposition* preposition = PrepositionBefore(at);
         if (preposition && preposition->beforeYears && preposition->alone && Text(at).size() == 4 && value >= 1000 &&
-            value <= 2100 && numeral.groups.size() == 1 && (!IsMark(end, U'.') || AtSentenceEnd(end + 1)) && !FormsAt(NounAfter(next)).Has(lexicon::Part::kNoun)) {
+            value <= 2100 && numeral.groups.size() == 1 && (!IsMark(end, U'.') || AtSentenceEnd(end + 1)) &&
+            !CountedAgreement(value, at, NounAfter(next))) {
             const Unit* unitAfter = nullptr;
             UnitAt(next, &unitAfter);
             if (!unitAfter && !IsRangeMark(end)) {

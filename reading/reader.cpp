@@ -168,7 +168,13 @@ const Preposition* Reader::PrepositionBefore(std::size_t at) const {
         return nullptr;
     }
     const auto found = lexicon_.prepositions.find(word);
-    return found == lexicon_.prepositions.end() ? nullptr : &found->second;
+    if (found == lexicon_.prepositions.end()) return nullptr;
+    // "za ok. 2 godziny", "do około 5 osób": a preposition before "około" gives the case.
+    const std::size_t prepositionAt = word.back() == '.' ? *before - 1 : *before;
+    if ((word == "około" || word == "ok.") && prepositionAt > 0) {
+        if (const Preposition* outer = PrepositionBefore(prepositionAt)) return outer;
+    }
+    return &found->second;
 }
 
 bool Reader::IsRangeMark(std::size_t at) const {

@@ -173,7 +173,8 @@ std::size_t Reader::ReadRoman(std::size_t at) {
 std::size_t Reader::ReadOrdinalBefore(std::size_t at, unsigned long long number, std::size_t numeralAt) {
     if (!Is(at, TokenKind::kWord)) return at;
     const std::string word = Lowered(Text(at));
-    const bool abbreviated = IsMark(at + 1, U'.') && lexicon_.ordinalNouns.count(word + ".") != 0;
+    // An abbreviation as written: "65 W." is watts, "XV w." a century.
+    const bool abbreviated = IsMark(at + 1, U'.') && lexicon_.ordinalNouns.count(std::string(Text(at)) + ".") != 0;
     const std::string noun = abbreviated ? word + "." : word;
     const auto found = lexicon_.ordinalNouns.find(noun);
     if (found == lexicon_.ordinalNouns.end()) return at;
