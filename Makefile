@@ -91,12 +91,13 @@ endef
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DMOWA_FUZZ=ON -DMOWA_BENCH=OFF $(CMAKE_ARGS)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target sentence_fuzz archive_fuzz line_fuzz text_fuzz module_fuzz
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target sentence_fuzz archive_fuzz line_fuzz text_fuzz module_fuzz lexicon_fuzz
 	$(call run_fuzzer,sentence,-max_len=3999)
 	$(call run_fuzzer,archive,-max_len=4096)
 	$(call run_fuzzer,line,-max_len=40000)
 	$(call run_fuzzer,text,-max_len=40000)
 	$(call run_fuzzer,module,-max_len=40000)
+	$(call run_fuzzer,lexicon,-max_len=65536)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -54,7 +54,8 @@ std::string Repeated(const std::string& unit, std::size_t bytes) {
     return text;
 }
 
-// A line of digits (one number of that many digits), abbreviations in a row, a roman numeral.
+// A line of digits (one number of that many digits), abbreviations in a row, a roman numeral,
+// numbers among prepositions and the nouns they count, which the dictionary is asked about.
 void ReadHostile(benchmark::State& state, const std::string& unit) {
     const std::string text = Repeated(unit, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(ReadPieces(text));
@@ -66,5 +67,7 @@ BENCHMARK(ReadProseWithNumbers)->Arg(1000)->Arg(100000);
 BENCHMARK_CAPTURE(ReadHostile, digits, std::string("1234567890"))->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadHostile, abbreviations, std::string("np. "))->Arg(400000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadHostile, roman, std::string("X"))->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadHostile, counted, std::string(u8"do 4 godzin z 5 osobami w 1989 na 5. piętrze "))
+    ->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

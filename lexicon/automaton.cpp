@@ -9,6 +9,7 @@ constexpr unsigned char kVersion = 0xC6;
 // has; NUMBERS (0x100) would put a count before each node's arcs.
 constexpr unsigned kKnownFlags = 0x0007;
 constexpr std::size_t kHeader = 8;  // magic, version, two bytes of flags, the label table's size
+constexpr std::size_t kMostArcs = 256;  // of a node: one a byte
 
 // An arc's first byte: its target follows the node's last arc, it is the node's last, it
 // accepts, and the index of its label in the label table (0: the label is the next byte).
@@ -31,15 +32,27 @@ std::optional<Automaton> Automaton::Of(std::string_view bytes) {
     // The first node holds one arc to the root, so that an empty sequence has a place.
     automaton.root_ = automaton.Target(0);
     if (automaton.root_ == 0 || !automaton.Within(automaton.root_)) return std::nullopt;
+    Arc arc = automaton.root_;
+    for (std::size_t arcs = 0; arcs < kMostArcs && automaton.Within(arc); ++arcs, arc = automaton.After(arc)) {
+        Arc& first = automaton.rootArcs_[automaton.Label(arc)];
+        if (first == 0) first = arc;
+        if (automaton.IsLast(arc)) break;
+    }
     return automaton;
 }
 
 std::optional<Automaton::Node> Automaton::Follow(Node node, std::string_view bytes) const {
+    if (node == root_ && !bytes.empty()) {
+        const Arc arc = rootArcs_[static_cast<unsigned char>(bytes[0])];
+        if (arc == 0) return std::nullopt;
+        node = Target(arc);
+        bytes.remove_prefix(1);
+    }
     for (const char byte : bytes) {
         if (node == 0) return std::nullopt;
         Arc arc = node;
-        while (Within(arc) && Label(arc) != static_cast<unsigned char>(byte)) {
-            if (IsLast(arc)) return std::nullopt;
+        for (std::size_t arcs = 1; Within(arc) && Label(arc) != static_cast<unsigned char>(byte); ++arcs) {
+            if (IsLast(arc) || arcs == kMostArcs) return std::nullopt;
             arc = After(arc);
         }
         if (!Within(arc)) return std::nullopt;
@@ -71,7 +84,10 @@ Automaton::Arc Automaton::After(Arc arc) const {
 
 Automaton::Node Automaton::Target(Arc arc) const {
     if ((Byte(arc) & kTargetNext) != 0) {
-        while (Within(arc) && !IsLast(arc)) arc = After(arc);
+        for (std::size_t arcs = 1; Within(arc) && !IsLast(arc); ++arcs) {
+            if (arcs == kMostArcs) return 0;  // no node has more: the automaton is damaged
+            arc = After(arc);
+        }
         return After(arc);
     }
     Arc at = arc + ((Byte(arc) & kLabelIndex) == 0 ? 2 : 1);

@@ -16,6 +16,9 @@ class Automaton {
 public:
     using Node = std::uint32_t;
     static constexpr std::size_t kLongestSequence = 256;  // bytes; longer continuations are left out
+    // Arcs one walk of the continuations takes at most: a damaged automaton may hold cycles,
+    // whose paths would never end; a word of PoliMorf takes a few hundred.
+    static constexpr std::size_t kMostSteps = 1 << 16;
 
     // The automaton in `bytes` ("\fsa", version 0xC6, flags, its label table, its arcs), or
     // nothing when they are no CFSA2 automaton without state numbers.
@@ -43,6 +46,9 @@ private:
     std::string_view arcs_;
     std::string_view labels_;
     Node root_ = 0;
+    // The root's arc of each first byte, 0 where it has none: the root holds the most arcs, and
+    // every lookup walks them.
+    std::array<Arc, 256> rootArcs_{};
 };
 
 template <typename Visit>
@@ -52,7 +58,7 @@ void Automaton::ForEachSequence(Node node, Visit&& visit) const {
     std::array<char, kLongestSequence> bytes;
     std::size_t depth = 0;
     path[0] = node;
-    for (;;) {
+    for (std::size_t steps = 0; steps < kMostSteps; ++steps) {
         const Arc arc = path[depth];
         bytes[depth] = static_cast<char>(Label(arc));
         if (IsFinal(arc)) visit(std::string_view(bytes.data(), depth + 1));

@@ -68,6 +68,16 @@ Case AgreeingCase(const Agreement& agreement) {
 
 lexicon::Forms Reader::FormsAt(std::size_t at) const {
     if (!Is(at, TokenKind::kWord)) return {};
+    for (const KnownForms& known : knownForms_) {
+        if (known.at == at) return known.forms;
+    }
+    KnownForms& known = knownForms_[nextKnown_++ % knownForms_.size()];
+    known.at = at;
+    known.forms = LookUpForms(at);
+    return known.forms;
+}
+
+lexicon::Forms Reader::LookUpForms(std::size_t at) const {
     const auto common = [&](std::string_view lemma, const lexicon::Form& form) {
         const auto rare = lexicon_.rareNouns.find(lemma);
         return rare == lexicon_.rareNouns.end() || (rare->second && !(form.genders == lexicon::Values<TagGender>{*rare->second}));

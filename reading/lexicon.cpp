@@ -185,8 +185,11 @@ void ReadWords(Lexicon& lexicon) {
         lexicon.unitCases.emplace(row.fields[0], std::pair(CaseOf("unit_cases", row, 1), CaseOf("unit_cases", row, 2)));
     }
     for (const TableRow& row : TableRows("acronyms", tables::kAcronyms, 2, 2)) {
-        lexicon.acronymsSpelled.emplace(row.fields[0], KeywordOf("acronyms", row, 1, {"word", "spelled"}) == 1);
+        const bool spelled = KeywordOf("acronyms", row, 1, {"word", "spelled"}) == 1;
+        lexicon.acronymsSpelled.emplace(row.fields[0], spelled);
+        if (spelled) lexicon.spelledInLowerCase.push_back(Lowered(row.fields[0]));
     }
+    std::sort(lexicon.spelledInLowerCase.begin(), lexicon.spelledInLowerCase.end());
     for (const TableRow& row : TableRows("exceptions", tables::kExceptions, 2, 2)) {
         lexicon.exceptions.emplace(Lowered(row.fields[0]), row.fields[1]);
         lexicon.exceptionStarts.insert(Lowered(FirstWord(row.fields[0])));
@@ -244,13 +247,10 @@ std::string Lowered(std::string_view utf8) {
     return lowered;
 }
 
-std::string Uppered(std::string_view utf8) {
-    std::string uppered;
-    uppered.reserve(utf8.size());
-    for (const char32_t character : Utf8Characters(utf8)) uppered += UnicodeToUtf8(uc_toupper(character));
-    return uppered;
-}
 
-bool IsLowerCaseWord(std::string_view word) { return Lowered(word) == word; }
+bool IsLowerCaseWord(std::string_view word) {
+    const Utf8Characters characters(word);
+    return std::none_of(characters.begin(), characters.end(), IsCapital);
+}
 
 }  // namespace reading

@@ -112,6 +112,7 @@ struct Lexicon {
     // By preposition: the case before a unit of time, and before any other.
     std::unordered_map<std::string_view, std::pair<Case, Case>> unitCases;
     std::unordered_map<std::string_view, bool> acronymsSpelled;  // false: said as a word
+    std::vector<std::string> spelledInLowerCase;                // those spelled, in lower case, sorted
     std::unordered_map<std::string, std::string_view> exceptions;  // by the word in lower case
     std::unordered_set<std::string> exceptionStarts;  // the first word of each, in lower case
     std::size_t longestException = 0;
@@ -124,7 +125,6 @@ const Lexicon& TheLexicon();
 
 // The text in lower case, by Unicode's rules.
 std::string Lowered(std::string_view utf8);
-bool IsLowerCaseWord(std::string_view word);  // Lowered changes nothing
-std::string Uppered(std::string_view utf8);
+bool IsLowerCaseWord(std::string_view word);  // no capital letter in it
 
 }  // namespace reading

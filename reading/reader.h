@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -123,6 +125,7 @@ private:
 
     // counting.cpp
     lexicon::Forms FormsAt(std::size_t at) const;  // of the word at `at`, or lowered
+    lexicon::Forms LookUpForms(std::size_t at) const;
     std::size_t NounAfter(std::size_t at) const;   // `at`, or past the adjectives there
     std::vector<Case> CasesAt(std::size_t at) const;  // of a word at `at`, by the preposition before it
     std::optional<Agreement> CountedAgreement(unsigned long long number, std::size_t numeralAt, std::size_t nounAt) const;
@@ -146,6 +149,14 @@ private:
 
     const Lexicon& lexicon_;
     const lexicon::Dictionary& dictionary_;
+    // FormsAt of the last few tokens asked about: the rules ask of a word and its neighbours
+    // more than once.
+    struct KnownForms {
+        std::size_t at = SIZE_MAX;
+        lexicon::Forms forms;
+    };
+    mutable std::array<KnownForms, 4> knownForms_;
+    mutable std::size_t nextKnown_ = 0;
     std::string_view text_;
     std::vector<Token> tokens_;
     Numbers numbers_;

@@ -24,7 +24,14 @@ bool IsLetter(char32_t character) { return uc_is_alpha(character); }
 bool IsCapital(char32_t character) { return uc_is_upper(character) || uc_is_property_titlecase(character); }
 
 bool IsVowel(char32_t character) {
-    return std::u32string_view(U"aeiouyąęóAEIOUYĄĘÓ").find(character) != std::u32string_view::npos;
+    switch (character) {
+        case U'a': case U'e': case U'i': case U'o': case U'u': case U'y':
+        case U'A': case U'E': case U'I': case U'O': case U'U': case U'Y':
+        case U'ą': case U'ę': case U'ó': case U'Ą': case U'Ę': case U'Ó':
+            return true;
+        default:
+            return false;
+    }
 }
 
 std::vector<Token> Tokens(std::string_view utf8) {

@@ -96,13 +96,18 @@ std::size_t Reader::ReadAbbreviation(std::size_t at) {
 // systemu). Where nothing after it tells, the preposition before it does.
 std::string Reader::AbbreviationAgreeing(const Abbreviation& abbreviation, std::size_t at, std::size_t after) const {
     const std::string_view reading = abbreviation.Form(Case::kNominative);
+    const std::string alone(abbreviation.Form(CaseOfPrepositionBefore(at).value_or(Case::kNominative)));
     const std::size_t space = reading.rfind(' ');
     const std::string_view last = space == std::string_view::npos ? reading : reading.substr(space + 1);
+    const bool hasCases = !abbreviation.forms[static_cast<std::size_t>(Case::kGenitive)].empty();
+    // Only a word in -y or -i may be an adjective's masculine nominative.
+    const bool mayBeAdjective = !last.empty() && (last.back() == 'y' || last.back() == 'i');
+    if (!hasCases && !mayBeAdjective) return alone;
     bool adjective = false;
     for (const lexicon::Form& form : lexicon::FormsOf(dictionary_, last)) {
         adjective = adjective || (form.part == lexicon::Part::kAdjective && form.cases.Has(Case::kNominative));
     }
-    const bool declines = adjective || !abbreviation.forms[static_cast<std::size_t>(Case::kGenitive)].empty();
+    const bool declines = adjective || hasCases;
     std::size_t wordAt = SkipSpace(IsMark(after, U'.') ? after + 1 : after);
     for (int titles = 0; titles < 2 && Is(wordAt, TokenKind::kWord) && lexicon_.abbreviationStarts.count(Text(wordAt)) != 0;
          ++titles) {
@@ -111,7 +116,7 @@ std::string Reader::AbbreviationAgreeing(const Abbreviation& abbreviation, std::
     const bool name = Is(wordAt, TokenKind::kWord) && IsCapital(tokens_[wordAt].first);
     const std::optional<Agreement> agreement =
         declines && (name || adjective) ? AdjectiveAgreement(wordAt, CasesAt(at), name) : std::nullopt;
-    if (!agreement) return std::string(abbreviation.Form(CaseOfPrepositionBefore(at).value_or(Case::kNominative)));
+    if (!agreement) return alone;
     if (adjective) {
         std::string words(reading.substr(0, space == std::string_view::npos ? 0 : space + 1));
         return words + Adjective(last, AgreeingCase(*agreement), AgreeingGender(*agreement));
@@ -213,10 +218,12 @@ std::size_t Reader::ReadAcronym(std::size_t at) {
         spelled = listed->second;
     } else if (IsAllCapitals(word)) {
         spelled = !HasVowel(word) && LetterCount(word) <= 5;
-    } else if (IsLowerCaseWord(word) && LetterCount(word) >= 2 && LetterCount(word) <= 5) {
-        // "sms", "pdf".
-        const auto capitals = lexicon_.acronymsSpelled.find(Uppered(word));
-        spelled = capitals != lexicon_.acronymsSpelled.end() ? capitals->second : !HasVowel(word) && FormsAt(at).Empty();
+    } else if (word.size() <= 10) {
+        // "sms", "pdf": of the table, or of two to five letters without a vowel and no word.
+        const std::vector<std::string>& listedInLowerCase = lexicon_.spelledInLowerCase;
+        spelled = std::binary_search(listedInLowerCase.begin(), listedInLowerCase.end(), word) ||
+                  (!HasVowel(word) && LetterCount(word) >= 2 && LetterCount(word) <= 5 && IsLowerCaseWord(word) &&
+                   FormsAt(at).Empty());
         if (!spelled) return at;
     } else {
         return at;

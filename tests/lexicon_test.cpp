@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "lexicon/automaton.h"
 #include "lexicon/dictionary.h"
 #include "lexicon/forms.h"
 
@@ -23,6 +25,24 @@ std::vector<std::string> EntriesOf(const lexicon::Dictionary& dictionary, std::s
 }
 
 TEST(Lexicon, PoliMorfIsCompiledIn) { ASSERT_FALSE(lexicon::PoliMorf().Empty()); }
+
+// A hand-made automaton of "ab" and "b": the first node's one arc leads to the root that
+// follows it; the root's arc 'a' names its target (offset 8), its arc 'b' accepts.
+TEST(Lexicon, TheAutomatonWalksItsArcs) {
+    const std::string bytes("\\fsa\xC6\x00\x07\x00"        // magic, version, flags, no label table
+                            "\xC0x"                         // next, last: the root follows
+                            "\x00" "a\x08" "\x60" "b\x00"    // root: 'a' to 8; 'b' accepts, last
+                            "\x60" "b\x00",                 // 8: 'b' accepts, last
+                            19);
+    const std::optional<lexicon::Automaton> automaton = lexicon::Automaton::Of(bytes);
+    ASSERT_TRUE(automaton);
+    std::vector<std::string> sequences;
+    automaton->ForEachSequence(automaton->Root(), [&](std::string_view sequence) { sequences.emplace_back(sequence); });
+    EXPECT_EQ(sequences, (std::vector<std::string>{"ab", "b"}));
+    EXPECT_EQ(automaton->Follow(automaton->Root(), "a"), std::optional<lexicon::Automaton::Node>(8));
+    EXPECT_EQ(automaton->Follow(automaton->Root(), "c"), std::nullopt);
+    EXPECT_EQ(automaton->Follow(automaton->Root(), "bb"), std::nullopt);  // past an accepting end
+}
 
 TEST(Lexicon, EachFormHasItsLemmasAndTags) {
     struct Case {

@@ -196,6 +196,14 @@ TEST_F(Module, SpeaksAMessageAsTheTextModeSpeaksItsWords) {
     }
 }
 
+// The service reads numbers with their grammar: it says the words a reader says.
+TEST_F(Module, ReadsNumbersInTheFormTheirNeighboursAskFor) {
+    const auto module = Started();
+    const std::vector<Said> said = Spoken(*module, "SPEAK", "<speak>Byłem tam z 3 kolegami na 4. piętrze.</speak>");
+    EXPECT_TRUE(AudioOf(said) == TextMode("Byłem tam z trzema kolegami na czwartym piętrze."))
+        << AudioOf(said).size() << " samples";
+}
+
 TEST_F(Module, MarksComeAfterTheAudioBeforeThemAndABreakIsSilence) {
     const auto module = Started();
     const std::vector<Said> said =
