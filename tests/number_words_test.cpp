@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "lexicon/forms.h"
 #include "reading/number_words.h"
@@ -129,6 +132,39 @@ TEST(NumberWords, EveryCaseFormIsTheDictionarysForm) {
             }
         }
         EXPECT_TRUE(known(reading::Cardinal(1, Case::kAccusative, lexicon::TagGender::kFeminine), Case::kAccusative));
+    }
+}
+
+// Every word of every ordinal the tables make, in each case and gender, is a form the
+// dictionary knows as an adjective (or a numeral) in that case.
+TEST(NumberWords, EveryOrdinalFormIsTheDictionarysForm) {
+    const auto known = [](std::string_view word, Case grammaticalCase) {
+        for (const lexicon::Form& form : lexicon::FormsOf(lexicon::PoliMorf(), word)) {
+            const bool adjective = form.part == lexicon::Part::kAdjective || form.part == lexicon::Part::kNumeral;
+            if (adjective && form.cases.Has(grammaticalCase)) return true;
+        }
+        return false;
+    };
+    const Case cases[] = {Case::kNominative, Case::kGenitive, Case::kDative, Case::kAccusative,
+                          Case::kInstrumental, Case::kLocative};
+    const Gender genders[] = {Gender::kMasculine, Gender::kFeminine, Gender::kNeuter, Gender::kPlural};
+    std::vector<unsigned long long> numbers;
+    for (unsigned long long n = 1; n <= 100; ++n) numbers.push_back(n);
+    for (unsigned long long n = 200; n < 1000; n += 100) numbers.push_back(n);
+    for (const unsigned long long n : {1000ULL, 2000ULL, 1000000ULL}) numbers.push_back(n);
+    for (const unsigned long long n : numbers) {
+        for (const Case c : cases) {
+            for (const Gender gender : genders) {
+                // Below a hundred every word declines ("dwudziestego pierwszego"); above, the last.
+                const std::string words = *reading::Ordinal(n, c, gender);
+                std::istringstream split(words);
+                std::vector<std::string> parts{std::istream_iterator<std::string>(split), {}};
+                if (n >= 100) parts.erase(parts.begin(), parts.end() - 1);
+                for (const std::string& part : parts) {
+                    EXPECT_TRUE(known(part, c)) << n << " " << static_cast<int>(c) << " " << static_cast<int>(gender) << ": " << words;
+                }
+            }
+        }
     }
 }
 
