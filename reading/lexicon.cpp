@@ -89,7 +89,7 @@ void ReadAbbreviations(Lexicon& lexicon) {
         Abbreviation abbreviation;
         abbreviation.endsBeforeCapital = KeywordOf(kTable, row, 1, {"never", "before a capital"}) == 1;
         abbreviation.where = static_cast<Abbreviation::Where>(
-            KeywordOf(kTable, row, 2, {"anywhere", "after a number", "not at the end"}));
+            KeywordOf(kTable, row, 2, {"anywhere", "after a number", "not at the end", "before a name"}));
         for (std::size_t field = 3; field < row.fields.size(); ++field) abbreviation.forms[field - 3] = row.fields[field];
         lexicon.abbreviations.emplace(row.fields[0], abbreviation);
         lexicon.abbreviationStarts.insert(FirstWord(row.fields[0]));
@@ -103,6 +103,14 @@ void ReadAbbreviations(Lexicon& lexicon) {
             auto [stop, added] = lexicon.fullStops.emplace(word, ends);
             if (!added) stop->second = stop->second || ends;
         }
+    }
+}
+
+void ReadFeminineTitles(Lexicon& lexicon) {
+    for (const TableRow& row : TableRows("feminine_titles", tables::kFeminineTitles, 6, 6)) {
+        CaseForms forms{};
+        for (std::size_t field = 1; field < row.fields.size(); ++field) forms[field - 1] = row.fields[field];
+        lexicon.feminineTitles.emplace(row.fields[0], forms);
     }
 }
 
@@ -217,6 +225,7 @@ Lexicon Read() {
     ReadNumbers(lexicon);
     ReadMonths(lexicon);
     ReadAbbreviations(lexicon);
+    ReadFeminineTitles(lexicon);
     ReadUnits(lexicon);
     ReadWords(lexicon);
     return lexicon;

@@ -50,7 +50,7 @@ struct Preposition {  // prepositions.txt
 };
 
 struct Abbreviation {  // abbreviations.txt
-    enum class Where { kAnywhere, kAfterANumber, kNotAtTheEnd };
+    enum class Where { kAnywhere, kAfterANumber, kNotAtTheEnd, kBeforeAName };
     bool endsBeforeCapital = false;
     Where where = Where::kAnywhere;
     CaseForms forms;
@@ -93,6 +93,7 @@ struct Lexicon {
     std::unordered_set<std::string_view> genitiveMonths;  // the same, to look a word up in
     std::unordered_set<std::string_view> monthNames;      // the nominatives
     std::unordered_map<std::string_view, Abbreviation> abbreviations;
+    std::unordered_map<std::string_view, CaseForms> feminineTitles;  // by abbreviation
     std::unordered_set<std::string_view> abbreviationStarts;  // the first word of each
     std::size_t longestAbbreviation = 0;  // bytes
     // Every word of an abbreviation, or of a unit, that ends in a full stop: whether the full

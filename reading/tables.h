@@ -14,6 +14,7 @@ extern const std::string_view kCollectiveNumbers;
 extern const std::string_view kDecadeNouns;
 extern const std::string_view kDomains;
 extern const std::string_view kExceptions;
+extern const std::string_view kFeminineTitles;
 extern const std::string_view kGenitiveNouns;
 extern const std::string_view kLetters;
 extern const std::string_view kMonths;

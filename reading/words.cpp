@@ -73,6 +73,10 @@ std::size_t Reader::ReadAbbreviation(std::size_t at) {
         after = LongestEntry(at, lexicon_.abbreviations, lexicon_.longestAbbreviation, FirstLowered, &abbreviation);
     }
     if (!abbreviation || abbreviation->where == Abbreviation::Where::kAfterANumber) return at;
+    if (abbreviation->where == Abbreviation::Where::kBeforeAName) {
+        const std::size_t nameAt = SkipSpace(after);
+        if (!Is(nameAt, TokenKind::kWord) || !IsCapital(tokens_[nameAt].first) || nameAt == after) return at;
+    }
     const bool endsInFullStop = IsMark(after - 1, U'.');
     const bool atEnd = endsInFullStop && AtSentenceEnd(after);
     // At a sentence's end, only an abbreviation that may end one has its full stop there.
@@ -104,7 +108,7 @@ std::string Reader::AbbreviationAgreeing(const Abbreviation& abbreviation, std::
     const bool mayBeAdjective = !last.empty() && (last.back() == 'y' || last.back() == 'i');
     if (!hasCases && !mayBeAdjective) return alone;
     bool adjective = false;
-    for (const lexicon::Form& form : lexicon::FormsOf(dictionary_, last)) {
+    for (const lexicon::Form& form : mayBeAdjective ? lexicon::FormsOf(dictionary_, last) : lexicon::Forms()) {
         adjective = adjective || (form.part == lexicon::Part::kAdjective && form.cases.Has(Case::kNominative));
     }
     const bool declines = adjective || hasCases;
@@ -121,9 +125,19 @@ std::string Reader::AbbreviationAgreeing(const Abbreviation& abbreviation, std::
         std::string words(reading.substr(0, space == std::string_view::npos ? 0 : space + 1));
         return words + Adjective(last, AgreeingCase(*agreement), AgreeingGender(*agreement));
     }
-    // A woman's title does not decline: "dla mgr Kowalskiej" is dla magister Kowalskiej.
-    const bool woman = agreement->gender == lexicon::TagGender::kFeminine;
-    return std::string(abbreviation.Form(woman ? Case::kNominative : AgreeingCase(*agreement)));
+    // A woman's title does not decline ("dla mgr Kowalskiej" is dla magister Kowalskiej), but
+    // where it is another word ("p. Kowalska": pani Kowalska).
+    const std::string_view head = reading.substr(0, reading.find(' '));
+    bool title = false;  // of a man, as doktor and pan are
+    for (const lexicon::Form& form : lexicon::FormsOf(dictionary_, head)) {
+        title = title || (form.part == lexicon::Part::kNoun && form.genders.Has(lexicon::TagGender::kPersonal));
+    }
+    const bool woman = title && agreement->gender == lexicon::TagGender::kFeminine;
+    if (!woman) return std::string(abbreviation.Form(AgreeingCase(*agreement)));
+    const auto feminine = lexicon_.feminineTitles.find(TextOf(at, after));
+    if (feminine == lexicon_.feminineTitles.end()) return std::string(abbreviation.Form(Case::kNominative));
+    const std::string_view form = feminine->second[static_cast<std::size_t>(agreement->grammaticalCase)];
+    return std::string(form.empty() ? feminine->second[0] : form);
 }
 
 std::size_t Reader::ReadException(std::size_t at) {
@@ -223,7 +237,7 @@ std::size_t Reader::ReadAcronym(std::size_t at) {
         const std::vector<std::string>& listedInLowerCase = lexicon_.spelledInLowerCase;
         spelled = std::binary_search(listedInLowerCase.begin(), listedInLowerCase.end(), word) ||
                   (!HasVowel(word) && LetterCount(word) >= 2 && LetterCount(word) <= 5 && IsLowerCaseWord(word) &&
-                   FormsAt(at).Empty());
+                   lexicon_.units.count(word) == 0 && FormsAt(at).Empty());
         if (!spelled) return at;
     } else {
         return at;

@@ -284,6 +284,8 @@ TEST(Reading, ReadsAbbreviationsAsTheirWords) {
         {"kościół św. Anny i św. Jan", "kościół świętej Anny i święty Jan"},
         {"w tzw. strefie i tzw. systemu", "w tak zwanej strefie i tak zwanego systemu"},
         {"dn. 5 maja", "dnia piątego maja"},
+        {"p. Kowalski, z p. Kowalską, p. 3", "pan Kowalski, z panią Kowalską, pe. trzy"},  // before a name only
+        {"w m. st. Warszawie", "w mieście stołecznym Warszawie"},  // no person's title
         {"XVIII w. przyniósł zmiany. Zabytki XVIII w. są piękne.",
          "osiemnasty wiek przyniósł zmiany. Zabytki osiemnastego wieku są piękne."},
     };
@@ -300,6 +302,7 @@ TEST(Reading, SpellsAcronymsAndLoneLetters) {
         // In lower case: those of the table, and words without a vowel that are no words.
         {"sms, usb, pdf i www", "es em es, u es be, pe de ef i wu wu wu"},
         {"hm, brr, pis", "hm, brr, pis"},
+        {"za pln", "za złoty"},  // a unit, alone
         // Lone letters.
         {"punkt B, witamina C, klasa 3b", "punkt be, witamina ce, klasa trzy be"},
         {"A ja i o, w domu z kotem", "A ja i o, w domu z kotem"},
