@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 // The small Polish letters as bytes of the lowercased text: code page 852, except a-ogonek,
@@ -28,6 +29,29 @@ constexpr char kLettersWithDiacritics[] = {kAOgonek, kCAcute, kEOgonek, kLStroke
 constexpr bool IsLetter(char byte) {
     const std::string_view diacritics(kLettersWithDiacritics, sizeof kLettersWithDiacritics);
     return (byte >= 'a' && byte <= 'z') || diacritics.find(byte) != std::string_view::npos;
+}
+
+// The byte of a letter of the lowercased text as tables write it: the letter in UTF-8 ("ą"),
+// "plain s" or "space"; nothing for any other name.
+constexpr std::optional<char> LetterByte(std::string_view name) {
+    constexpr struct {
+        std::string_view name;
+        char byte;
+    } kNamed[] = {{"ą", kAOgonek}, {"ć", kCAcute}, {"ę", kEOgonek}, {"ł", kLStroke}, {"ń", kNAcute},
+                  {"ó", kOAcute}, {"ś", kSAcute}, {"ź", kZAcute}, {"ż", kZDot},    {"plain s", kPlainS},
+                  {"space", ' '}};
+    if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return name[0];
+    for (const auto& named : kNamed) {
+        if (named.name == name) return named.byte;
+    }
+    return std::nullopt;
+}
+
+// The oral vowel a nasal vowel is said with: e of e-ogonek, o of a-ogonek.
+constexpr std::optional<char> OralVowelOf(char nasal) {
+    if (nasal == kEOgonek) return 'e';
+    if (nasal == kAOgonek) return 'o';
+    return std::nullopt;
 }
 
 // The space and the marks the voice pauses at (. , ? !): each ends a word.

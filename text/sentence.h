@@ -33,6 +33,7 @@ struct ProsodyChoice {
 
 namespace transcription {
 struct Outcome;
+struct Condition;
 }
 
 // One typed sentence and its phones. The constructor runs the whole front end, so a sentence
@@ -99,47 +100,15 @@ private:
     // text/elide_l.cpp
     void ElideL();
 
-    // text/transcribe.cpp: the rule of each letter decides the outcome for the phone of the
-    // letter at i; the contexts and tests below are shared by the rules.
+    // text/transcribe.cpp and letter_rules.cpp: the rows of text/letter_rules.txt decide the
+    // outcome for the phone of the letter at i, by the contexts and tests below.
     void Transcribe();
-    using LetterRule = transcription::Outcome (CSentence::*)(int i) const;
-    static LetterRule RuleFor(unsigned char letter);  // null: the byte keeps its symbol
+    transcription::Outcome LetterOutcome(int i) const;
+    bool Holds(const transcription::Condition& condition, int i) const;
     bool DevoicingContextAt(int index) const;
     bool VoicingContextAt(int index, int letterIndex) const;
-    bool IsAnyCharAt(int index, std::initializer_list<char> letters) const;
     // A space, one of . , ? ! or the text's start or end.
     bool IsWordEdgeAt(int index) const;
-
-    // text/plain_consonant_rules.cpp
-    transcription::Outcome RuleB(int i) const;
-    transcription::Outcome RuleG(int i) const;
-    transcription::Outcome RuleZDot(int i) const;
-    transcription::Outcome RuleF(int i) const;
-    transcription::Outcome RuleK(int i) const;
-    transcription::Outcome RuleP(int i) const;
-    transcription::Outcome RuleT(int i) const;
-    transcription::Outcome RuleH(int i) const;
-    transcription::Outcome RuleN(int i) const;
-    transcription::Outcome RuleNAcute(int i) const;
-    transcription::Outcome RuleLStroke(int i) const;
-    transcription::Outcome RuleY(int i) const;
-    transcription::Outcome RuleU(int i) const;
-    transcription::Outcome RuleOAcute(int i) const;
-    transcription::Outcome RuleW(int i) const;
-    transcription::Outcome RulePlainS(int i) const;
-
-    // text/digraph_soft_nasal_rules.cpp
-    transcription::Outcome RuleC(int i) const;
-    transcription::Outcome RuleCAcute(int i) const;
-    transcription::Outcome RuleD(int i) const;
-    transcription::Outcome RuleR(int i) const;
-    transcription::Outcome RuleS(int i) const;
-    transcription::Outcome RuleSAcute(int i) const;
-    transcription::Outcome RuleZ(int i) const;
-    transcription::Outcome RuleZAcute(int i) const;
-    transcription::Outcome RuleI(int i) const;
-    transcription::Outcome RuleEOgonek(int i) const;
-    transcription::Outcome RuleAOgonek(int i) const;
 
     // text/voicing.cpp
     void AssimilateVoicing();

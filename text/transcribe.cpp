@@ -7,7 +7,6 @@
 #include "text/polish_letters.h"
 
 using transcription::Outcome;
-using namespace polish;  // the dispatch table names every Polish letter
 
 namespace {
 
@@ -35,8 +34,7 @@ void CSentence::Transcribe() {
     std::vector<CObject*> dropped;
     for (int i = 0; i < m_text.GetLength(); ++i) {
         CTrans* phone = m_list.GetTransAtIndex(i);
-        const LetterRule rule = RuleFor(m_text[i]);
-        const Outcome outcome = rule != nullptr ? (this->*rule)(i) : transcription::Kept();
+        const Outcome outcome = LetterOutcome(i);
         switch (outcome.kind) {
             case Outcome::Kind::kNewSymbol:
                 phone->SetSymbol(outcome.symbol);
@@ -53,47 +51,6 @@ void CSentence::Transcribe() {
     Refill(m_list, kept, dropped);
 }
 
-// Exact bytes, no case folding: a capital that lowercasing left alone has no rule.
-CSentence::LetterRule CSentence::RuleFor(unsigned char letter) {
-    struct Dispatch {
-        char letter;
-        LetterRule rule;
-    };
-    static constexpr Dispatch kRules[] = {
-        {'b', &CSentence::RuleB},
-        {'f', &CSentence::RuleF},
-        {'g', &CSentence::RuleG},
-        {'h', &CSentence::RuleH},
-        {'k', &CSentence::RuleK},
-        {'n', &CSentence::RuleN},
-        {'p', &CSentence::RuleP},
-        {'t', &CSentence::RuleT},
-        {'w', &CSentence::RuleW},
-        {'y', &CSentence::RuleY},
-        {'u', &CSentence::RuleU},
-        {kLStroke, &CSentence::RuleLStroke},
-        {kOAcute, &CSentence::RuleOAcute},
-        {kZDot, &CSentence::RuleZDot},
-        {kNAcute, &CSentence::RuleNAcute},
-        {'c', &CSentence::RuleC},
-        {'d', &CSentence::RuleD},
-        {'i', &CSentence::RuleI},
-        {'r', &CSentence::RuleR},
-        {'s', &CSentence::RuleS},
-        {'z', &CSentence::RuleZ},
-        {kCAcute, &CSentence::RuleCAcute},
-        {kSAcute, &CSentence::RuleSAcute},
-        {kEOgonek, &CSentence::RuleEOgonek},
-        {kZAcute, &CSentence::RuleZAcute},
-        {kAOgonek, &CSentence::RuleAOgonek},
-        {kPlainS, &CSentence::RulePlainS},
-    };
-    for (const Dispatch& entry : kRules) {
-        if (entry.letter == static_cast<char>(letter)) return entry.rule;
-    }
-    return nullptr;
-}
-
 // A voiced consonant loses its voice where a word or the text ends and before a voiceless one.
 // The word's edge comes first, so a letter before a space is devoiced whatever the next word
 // holds.
@@ -103,13 +60,6 @@ bool CSentence::DevoicingContextAt(int index) const { return IsWordEdgeAt(index)
 // word's first letter, but never as the text's first byte or right after a space.
 bool CSentence::VoicingContextAt(int index, int letterIndex) const {
     return IsVoicedAt(index) == 1 && letterIndex != 0 && IsCharAt(letterIndex - 1, ' ') != 1;
-}
-
-bool CSentence::IsAnyCharAt(int index, std::initializer_list<char> letters) const {
-    for (char letter : letters) {
-        if (IsCharAt(index, letter) == 1) return true;
-    }
-    return false;
 }
 
 bool CSentence::IsWordEdgeAt(int index) const {
