@@ -195,8 +195,10 @@ std::optional<std::string> Reader::CountingCardinal(unsigned long long number, s
     if (!agreement) {
         // "do 4", "strona 3 z 10": without a noun, a preposition of the genitive, instrumental
         // or dative says its case.
+        // The second number of a range is always what "do" asks for ("art. 5-7 ustawy").
         const Preposition* preposition = PrepositionBefore(numeralAt);
-        if (!preposition || FormsAt(nounAt).Has(Part::kNoun)) return std::nullopt;
+        const bool endsARange = numeralAt > 0 && IsRangeMark(numeralAt - 1);
+        if (!preposition || (FormsAt(nounAt).Has(Part::kNoun) && !endsARange)) return std::nullopt;
         const std::optional<Case> alone =
             preposition->alone ? preposition->alone
             : preposition->counted.size() == 1 ? std::optional<Case>(preposition->counted.front())

@@ -106,11 +106,12 @@ void ReadAbbreviations(Lexicon& lexicon) {
     }
 }
 
-void ReadFeminineTitles(Lexicon& lexicon) {
-    for (const TableRow& row : TableRows("feminine_titles", tables::kFeminineTitles, 6, 6)) {
+// A table of other forms of abbreviations, in the columns of abbreviations.txt.
+void ReadOtherForms(std::string_view table, std::string_view text, std::unordered_map<std::string_view, CaseForms>& into) {
+    for (const TableRow& row : TableRows(table, text, 6, 6)) {
         CaseForms forms{};
         for (std::size_t field = 1; field < row.fields.size(); ++field) forms[field - 1] = row.fields[field];
-        lexicon.feminineTitles.emplace(row.fields[0], forms);
+        into.emplace(row.fields[0], forms);
     }
 }
 
@@ -225,7 +226,8 @@ Lexicon Read() {
     ReadNumbers(lexicon);
     ReadMonths(lexicon);
     ReadAbbreviations(lexicon);
-    ReadFeminineTitles(lexicon);
+    ReadOtherForms("feminine_titles", tables::kFeminineTitles, lexicon.feminineTitles);
+    ReadOtherForms("plural_abbreviations", tables::kPluralAbbreviations, lexicon.pluralAbbreviations);
     ReadUnits(lexicon);
     ReadWords(lexicon);
     return lexicon;

@@ -94,6 +94,7 @@ struct Lexicon {
     std::unordered_set<std::string_view> monthNames;      // the nominatives
     std::unordered_map<std::string_view, Abbreviation> abbreviations;
     std::unordered_map<std::string_view, CaseForms> feminineTitles;  // by abbreviation
+    std::unordered_map<std::string_view, CaseForms> pluralAbbreviations;
     std::unordered_set<std::string_view> abbreviationStarts;  // the first word of each
     std::size_t longestAbbreviation = 0;  // bytes
     // Every word of an abbreviation, or of a unit, that ends in a full stop: whether the full

@@ -21,6 +21,7 @@ extern const std::string_view kMonths;
 extern const std::string_view kNumbers;
 extern const std::string_view kOrdinalNouns;
 extern const std::string_view kPhoneWords;
+extern const std::string_view kPluralAbbreviations;
 extern const std::string_view kPrepositions;
 extern const std::string_view kRareNouns;
 extern const std::string_view kScales;

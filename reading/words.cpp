@@ -103,6 +103,17 @@ std::string Reader::AbbreviationAgreeing(const Abbreviation& abbreviation, std::
     const std::string alone(abbreviation.Form(CaseOfPrepositionBefore(at).value_or(Case::kNominative)));
     const std::size_t space = reading.rfind(' ');
     const std::string_view last = space == std::string_view::npos ? reading : reading.substr(space + 1);
+    // "s. 12–15": strony dwanaście do piętnastu.
+    const std::size_t numberAt = SkipSpace(IsMark(after, U'.') ? after + 1 : after);
+    const auto plural = lexicon_.pluralAbbreviations.find(TextOf(at, after));
+    if (plural != lexicon_.pluralAbbreviations.end() && Is(numberAt, TokenKind::kNumber)) {
+        std::size_t end = numberAt + 1;
+        if ((IsMark(end, U':') || IsMark(end, U'.')) && Is(end + 1, TokenKind::kNumber)) end += 2;  // "10:00-18:00"
+        if (IsMark(end, U'-') && Is(end + 1, TokenKind::kNumber)) {
+            const std::string_view form = plural->second[static_cast<std::size_t>(CaseOfPrepositionBefore(at).value_or(Case::kNominative))];
+            return std::string(form.empty() ? plural->second[0] : form);
+        }
+    }
     const bool hasCases = !abbreviation.forms[static_cast<std::size_t>(Case::kGenitive)].empty();
     // Only a word in -y or -i may be an adjective's masculine nominative.
     const bool mayBeAdjective = !last.empty() && (last.back() == 'y' || last.back() == 'i');

@@ -179,6 +179,7 @@ TEST(Reading, NumbersTakeTheCaseAndGenderOfTheirNoun) {
         // Ranges: the first number counts the noun after the second.
         {"5-10 minut", "pięć do dziesięciu minut"},
         {"1-2 dni", "jeden do dwóch dni"},
+        {"s. 12–15, pkt 3-5 i art. 5-7 ustawy", "strony dwanaście do piętnastu, punkty trzy do pięciu i artykuły pięć do siedmiu ustawy"},
         {"tel. 22-123-45-67", "telefon dwadzieścia dwa , sto dwadzieścia trzy , czterdzieści pięć , sześćdziesiąt siedem"},
     };
     for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
@@ -220,7 +221,8 @@ TEST(Reading, YearsAndHoursAfterTheirPrepositions) {
         // A range of hours: from one to the other.
         {"czynne 9:00-17:00", "czynne od dziewiątej do siedemnastej"},
         {"od 10:00-18:00", "od dziesiątej do osiemnastej"},
-        {"godz. 10-18", "godzina od dziesiątej do osiemnastej"},
+        {"godz. 10-18", "godziny od dziesiątej do osiemnastej"},
+        {"w godz. 8-16", "w godzinach od ósmej do szesnastej"},
     };
     for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
 }
@@ -319,6 +321,7 @@ TEST(Reading, ReadsSymbolsAddressesAndTelephoneNumbers) {
         {"15%, 3‰, A & B, § 5", "piętnaście procent, trzy promile, A i be, paragraf pięć"},
         {"@, #tag, * i a*b", "małpa, krzyżyk tag, gwiazdka i a* be"},
         {"1-2 dni", "jeden do dwóch dni"},
+        {"s. 12–15, pkt 3-5 i art. 5-7 ustawy", "strony dwanaście do piętnastu, punkty trzy do pięciu i artykuły pięć do siedmiu ustawy"},
         {"6-latkami", "sześciolatkami"},
         // Addresses.
         {"www.mowa.pl", "wu wu wu kropka mowa kropka pe el"},
