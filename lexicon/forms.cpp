@@ -13,6 +13,7 @@ constexpr Name kParts[] = {
     {"adj", static_cast<unsigned>(Part::kAdjective)},     {"pact", static_cast<unsigned>(Part::kAdjective)},
     {"ppas", static_cast<unsigned>(Part::kAdjective)},    {"num", static_cast<unsigned>(Part::kNumeral)},
     {"prep", static_cast<unsigned>(Part::kPreposition)},  {"brev", static_cast<unsigned>(Part::kAbbreviation)},
+    {"verb", static_cast<unsigned>(Part::kVerb)},         {"ger", static_cast<unsigned>(Part::kGerund)},
     {"fin", static_cast<unsigned>(Part::kVerb)},          {"praet", static_cast<unsigned>(Part::kVerb)},
     {"inf", static_cast<unsigned>(Part::kVerb)},          {"impt", static_cast<unsigned>(Part::kVerb)},
     {"bedzie", static_cast<unsigned>(Part::kVerb)},       {"imps", static_cast<unsigned>(Part::kVerb)},

@@ -26,7 +26,8 @@ enum class Part : std::uint8_t {
     kNoun,         // subst, depr
     kAdjective,    // adj, and the participles pact, ppas
     kNumeral,      // num
-    kVerb,         // fin, praet, inf, impt, bedzie, ...
+    kVerb,         // verb (fin, praet, inf, impt, bedzie, ... in the NKJP tagset)
+    kGerund,       // ger: a verbal noun, "usunięcie"
     kPreposition,  // prep
     kAbbreviation, // brev
     kOther,

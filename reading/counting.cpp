@@ -115,9 +115,43 @@ std::vector<Case> Reader::CasesAt(std::size_t at) const {
     return std::vector<Case>(std::begin(kAnyCase), std::end(kAnyCase));
 }
 
+namespace {
+
+// Whether `tags` hold a tag that begins with `part` ("ger", "qub").
+bool HasTag(std::string_view tags, std::string_view part) {
+    for (std::size_t at = 0; at < tags.size();) {
+        const std::size_t end = std::min(tags.find('+', at), tags.size());
+        const std::string_view tag = tags.substr(at, end - at);
+        if (tag.compare(0, part.size(), part) == 0 && (tag.size() == part.size() || tag[part.size()] == ':')) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+// After a noun of genitive_nouns.txt or a verbal noun; or after a verb of genitive_verbs.txt,
+// past two particles, adverbs or pronouns at most ("wymaga co najmniej 2 GB", "brakuje mi 15 zł").
 bool Reader::AfterGenitiveNoun(std::size_t at) const {
-    const std::optional<std::size_t> before = Before(at);
-    return before && Is(*before, TokenKind::kWord) && lexicon_.genitiveNouns.count(Lowered(Text(*before))) != 0;
+    std::optional<std::size_t> before = Before(at);
+    if (!before || !Is(*before, TokenKind::kWord)) return false;
+    const std::string word = Lowered(Text(*before));
+    if (lexicon_.genitiveNouns.count(word) != 0) return true;
+    bool gerund = false;
+    dictionary_.ForEachEntry(word, [&](std::string_view, std::string_view tags) { gerund = gerund || HasTag(tags, "ger"); });
+    if (gerund) return true;
+    for (int words = 0; words < 3 && before && Is(*before, TokenKind::kWord); ++words, before = Before(*before)) {
+        bool governs = false;
+        bool passes = false;
+        dictionary_.ForEachEntry(Lowered(Text(*before)), [&](std::string_view lemma, std::string_view tags) {
+            governs = governs || (lexicon_.genitiveVerbs.count(lemma) != 0 && HasTag(tags, "verb"));
+            passes = passes || HasTag(tags, "qub") || HasTag(tags, "adv") || HasTag(tags, "ppron12") ||
+                     HasTag(tags, "ppron3");
+        });
+        if (governs) return true;
+        if (!passes) return false;
+    }
+    return false;
 }
 
 std::optional<Agreement> Reader::CountedAgreement(unsigned long long number, std::size_t numeralAt,

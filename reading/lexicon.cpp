@@ -189,6 +189,9 @@ void ReadWords(Lexicon& lexicon) {
     for (const TableRow& row : TableRows("genitive_nouns", tables::kGenitiveNouns, 1, 1)) {
         lexicon.genitiveNouns.insert(row.fields[0]);
     }
+    for (const TableRow& row : TableRows("genitive_verbs", tables::kGenitiveVerbs, 1, 1)) {
+        lexicon.genitiveVerbs.insert(row.fields[0]);
+    }
     for (const TableRow& row : TableRows("time_units", tables::kTimeUnits, 1, 1)) lexicon.timeUnits.insert(row.fields[0]);
     for (const TableRow& row : TableRows("unit_cases", tables::kUnitCases, 3, 3)) {
         lexicon.unitCases.emplace(row.fields[0], std::pair(CaseOf("unit_cases", row, 1), CaseOf("unit_cases", row, 2)));

@@ -78,6 +78,8 @@ TEST(Lexicon, TagsGiveTheirCategories) {
     EXPECT_EQ(lexicon::FormOfTag("prep:acc:nwok").cases, (lexicon::Values<Case>{Case::kAccusative}));
     EXPECT_EQ(lexicon::FormOfTag("adj:sg:loc:m1.m2.m3.n1.n2:pos").part, Part::kAdjective);
     EXPECT_EQ(lexicon::FormOfTag("praet:sg:f:perf").part, Part::kVerb);
+    EXPECT_EQ(lexicon::FormOfTag("verb:fin:sg:ter:imperf:nonrefl").part, Part::kVerb);  // PoliMorf's verbs
+    EXPECT_EQ(lexicon::FormOfTag("ger:sg:nom.acc:n2:perf:aff").part, Part::kGerund);
     EXPECT_EQ(lexicon::FormOfTag("interj").part, Part::kOther);
     EXPECT_TRUE(lexicon::FormOfTag("").cases.Empty());
 }

@@ -172,7 +172,9 @@ TEST(Reading, NumbersTakeTheCaseAndGenderOfTheirNoun) {
         {"Mamy 2 dzieci i 2 drzwi.", "Mamy dwoje dzieci i dwoje drzwi."},
         {"z 3 dzieci, dzięki 2 dzieciom, o 3 dzieciach", "z trojgiem dzieci, dzięki dwojgu dzieciom, o trojgu dzieciach"},
         {"z 3 dziećmi i 1 dziecko", "z trzema dziećmi i jedno dziecko"},
-        // After a noun whose complement it is: the genitive.
+        // After a noun whose complement it is, a verbal noun or a verb of the genitive: the genitive.
+        {"Usunięcie 10 plików i pobranie 5 plików", "Usunięcie dziesięciu plików i pobranie pięciu plików"},
+        {"Program wymaga 2 GB pamięci. Brakuje 5 zł.", "Program wymaga dwóch gigabajtów pamięci. Brakuje pięciu złotych."},
         {"Zmarł w wieku 85 lat.", "Zmarł w wieku osiemdziesięciu pięciu lat."},
         {"w odległości 2 km i z prędkością 120 km/h",
          "w odległości dwóch kilometrów i z prędkością stu dwudziestu kilometrów na godzinę"},
