@@ -189,7 +189,9 @@ bool Reader::IsRangeMark(std::size_t at) const {
     const std::string_view second = Text(at + 1);
     const bool amounts = (first.size() == 1 || first[0] != '0') && (second.size() == 1 || second[0] != '0');
     const bool postalCode = first.size() == 2 && second.size() == 3;
-    return mark == U'-' && !inPhoneNumber_ && !chained && amounts && !postalCode;
+    // Two years ("(1851–1934)") keep their pause: each is read as written.
+    const bool years = first.size() == 4 && second.size() == 4;
+    return mark == U'-' && !inPhoneNumber_ && !chained && amounts && !postalCode && !years;
 }
 
 std::optional<Case> Reader::CaseOfPrepositionBefore(std::size_t at) const {

@@ -180,6 +180,7 @@ TEST(Reading, NumbersTakeTheCaseAndGenderOfTheirNoun) {
          "w odległości dwóch kilometrów i z prędkością stu dwudziestu kilometrów na godzinę"},
         // Ranges: the first number counts the noun after the second.
         {"5-10 minut", "pięć do dziesięciu minut"},
+        {"(1851–1934)", "(tysiąc osiemset pięćdziesiąt jeden , tysiąc dziewięćset trzydzieści cztery)"},  // two years
         {"1-2 dni", "jeden do dwóch dni"},
         {"s. 12–15, pkt 3-5 i art. 5-7 ustawy", "strony dwanaście do piętnastu, punkty trzy do pięciu i artykuły pięć do siedmiu ustawy"},
         {"tel. 22-123-45-67", "telefon dwadzieścia dwa , sto dwadzieścia trzy , czterdzieści pięć , sześćdziesiąt siedem"},
