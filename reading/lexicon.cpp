@@ -189,6 +189,7 @@ void ReadWords(Lexicon& lexicon) {
     for (const TableRow& row : TableRows("genitive_nouns", tables::kGenitiveNouns, 1, 1)) {
         lexicon.genitiveNouns.insert(row.fields[0]);
     }
+    for (const TableRow& row : TableRows("conjunctions", tables::kConjunctions, 1, 1)) lexicon.conjunctions.insert(row.fields[0]);
     for (const TableRow& row : TableRows("genitive_verbs", tables::kGenitiveVerbs, 1, 1)) {
         lexicon.genitiveVerbs.insert(row.fields[0]);
     }

@@ -111,6 +111,7 @@ struct Lexicon {
     std::unordered_set<std::string_view> scoreWords;  // lemmas
     std::unordered_set<std::string_view> genitiveNouns;
     std::unordered_set<std::string_view> genitiveVerbs;  // lemmas
+    std::unordered_set<std::string_view> conjunctions;
     std::unordered_set<std::string_view> timeUnits;
     // By preposition: the case before a unit of time, and before any other.
     std::unordered_map<std::string_view, std::pair<Case, Case>> unitCases;

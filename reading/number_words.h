@@ -54,6 +54,9 @@ std::optional<std::string> OrdinalEndingIn(unsigned long long number, std::strin
 // "dwudziestopięcio", "stu", "tysiąc"; nothing for a number without one.
 std::optional<std::string> CompoundPrefix(unsigned long long number);
 
+// The value of a roman numeral from II to XXXIX written the standard way, or 0.
+unsigned RomanValue(std::string_view word);
+
 // Each digit by its word: "zero zero siedem".
 std::string DigitByDigit(std::string_view digits);
 

@@ -98,6 +98,13 @@ std::size_t Reader::ReadNumber(std::size_t at) {
         // "1918 r.", "w 2024 roku".
         const std::size_t afterNoun = ReadOrdinalBefore(next, value, at);
         if (afterNoun != next) return afterNoun;
+        // "5–7 czerwca": a range of days, the first an ordinal as the second is.
+        if (value >= 1 && value <= 31 && IsRangeMark(end) && SmallValue(Text(end + 1)) >= 1 &&
+            SmallValue(Text(end + 1)) <= 31 && Is(SkipSpace(end + 2), TokenKind::kWord) &&
+            lexicon_.genitiveMonths.count(Lowered(Text(SkipSpace(end + 2)))) != 0) {
+            Say(*Ordinal(value, DayCaseAt(at), Gender::kMasculine));
+            return end;
+        }
         // "15 sierpnia": the day of a date.
         const std::size_t monthAt = IsMark(end, U'.') && Is(end + 1, TokenKind::kSpace) ? end + 2 : next;
         if (value >= 1 && value <= 31 && Is(monthAt, TokenKind::kWord) &&

@@ -157,6 +157,14 @@ const Preposition* Reader::PrepositionBefore(std::size_t at) const {
     if (at >= 2 && (IsMark(at - 1, U'-') || IsMark(at - 1, U'−')) && Is(at - 2, TokenKind::kSpace)) --at;
     std::optional<std::size_t> before = Before(at);
     if (!before) return nullptr;
+    // "w XV i XVI wieku", "od 5 lub 6 lat": a numeral after a conjunction and a numeral takes the
+    // preposition before that one.
+    const bool numeral = Is(at, TokenKind::kNumber) || (Is(at, TokenKind::kWord) && RomanValue(Text(at)) != 0);
+    if (numeral && Is(*before, TokenKind::kWord) && lexicon_.conjunctions.count(Lowered(Text(*before))) != 0) {
+        const std::optional<std::size_t> first = Before(*before);
+        const bool numeralBefore = first && (Is(*first, TokenKind::kNumber) || RomanValue(Text(*first)) != 0);
+        if (numeralBefore) return PrepositionBefore(*first);
+    }
     std::string word;
     if (IsRangeMark(*before)) {
         word = "do";  // "5–10 minut": pięć do dziesięciu

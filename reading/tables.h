@@ -11,6 +11,7 @@ extern const std::string_view kAcronyms;
 extern const std::string_view kCardinalCases;
 extern const std::string_view kCaseEndings;
 extern const std::string_view kCollectiveNumbers;
+extern const std::string_view kConjunctions;
 extern const std::string_view kDecadeNouns;
 extern const std::string_view kDomains;
 extern const std::string_view kExceptions;

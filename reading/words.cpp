@@ -30,7 +30,8 @@ bool HasVowel(std::string_view word) {
 
 std::size_t LetterCount(std::string_view word) { return Utf8Characters(word).Count(); }
 
-// The value of a roman numeral from II to XXXIX written the standard way, or 0.
+}  // namespace
+
 unsigned RomanValue(std::string_view word) {
     static constexpr std::string_view kUnits[] = {"", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX"};
     if (word.empty() || word.size() > 7) return 0;
@@ -45,8 +46,6 @@ unsigned RomanValue(std::string_view word) {
     }
     return 0;
 }
-
-}  // namespace
 
 std::size_t Reader::ReadWord(std::size_t at) {
     inPhoneNumber_ = false;

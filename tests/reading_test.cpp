@@ -192,6 +192,8 @@ TEST(Reading, OrdinalsAndRomanNumeralsAgreeWithTheirNoun) {
     const ReadCase cases[] = {
         {"na 5. piętrze", "na piątym piętrze"},
         {"2. klasa", "druga klasa"},
+        {"w XV i XVI wieku, od 5 lub 6 lat", "w piętnastym i szesnastym wieku, od pięciu lub sześciu lat"},  // coordinated
+        {"w dniach 5–7 czerwca", "w dniach piątego do siódmego czerwca"},
         {"w 3. klasie", "w trzeciej klasie"},
         {"w XIX wieku", "w dziewiętnastym wieku"},
         {"w II połowie", "w drugiej połowie"},
