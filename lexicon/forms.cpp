@@ -18,6 +18,8 @@ constexpr Name kParts[] = {
     {"inf", static_cast<unsigned>(Part::kVerb)},          {"impt", static_cast<unsigned>(Part::kVerb)},
     {"bedzie", static_cast<unsigned>(Part::kVerb)},       {"imps", static_cast<unsigned>(Part::kVerb)},
     {"pcon", static_cast<unsigned>(Part::kVerb)},         {"pant", static_cast<unsigned>(Part::kVerb)},
+    {"qub", static_cast<unsigned>(Part::kParticle)},      {"adv", static_cast<unsigned>(Part::kAdverb)},
+    {"ppron12", static_cast<unsigned>(Part::kPronoun)},   {"ppron3", static_cast<unsigned>(Part::kPronoun)},
 };
 constexpr Name kNumbers[] = {{"sg", static_cast<unsigned>(Number::kSingular)}, {"pl", static_cast<unsigned>(Number::kPlural)}};
 constexpr Name kCaseNames[] = {

@@ -30,6 +30,9 @@ enum class Part : std::uint8_t {
     kGerund,       // ger: a verbal noun, "usunięcie"
     kPreposition,  // prep
     kAbbreviation, // brev
+    kParticle,     // qub: "co", "jeszcze", "tylko"
+    kAdverb,       // adv
+    kPronoun,      // ppron12, ppron3: "mi", "go"
     kOther,
 };
 
@@ -81,17 +84,24 @@ private:
 
 // The forms of `word` as written; none when the dictionary does not hold it.
 Forms FormsOf(const Dictionary& dictionary, std::string_view word);
-// The same, of the tags that `keep(lemma, form)` keeps.
-template <typename Keep>
-Forms FormsOf(const Dictionary& dictionary, std::string_view word, Keep&& keep) {
-    Forms forms;
+// visit(lemma, form) for each tag of each entry of `word`, as written.
+template <typename Visit>
+void ForEachForm(const Dictionary& dictionary, std::string_view word, Visit&& visit) {
     dictionary.ForEachEntry(word, [&](std::string_view lemma, std::string_view tags) {
         while (!tags.empty()) {
             const std::size_t plus = tags.find('+');
-            const Form form = FormOfTag(tags.substr(0, plus));
-            if (keep(lemma, form)) forms.Add(form);
+            visit(lemma, FormOfTag(tags.substr(0, plus)));
             tags = plus == std::string_view::npos ? std::string_view() : tags.substr(plus + 1);
         }
+    });
+}
+
+// The forms of the tags that `keep(lemma, form)` keeps.
+template <typename Keep>
+Forms FormsOf(const Dictionary& dictionary, std::string_view word, Keep&& keep) {
+    Forms forms;
+    ForEachForm(dictionary, word, [&](std::string_view lemma, const Form& form) {
+        if (keep(lemma, form)) forms.Add(form);
     });
     return forms;
 }

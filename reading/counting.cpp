@@ -39,7 +39,8 @@ bool NounFits(const lexicon::Forms& forms, Number number, Case grammaticalCase, 
 
 // The form of the noun a whole number counts in a case: the singular after 1; in the
 // nominative and accusative the plural of that case after 2-4 (not 12-14) but for men, the
-// genitive plural after the rest; in the other cases the plural of the case. A collective numeral counts the genitive plural, but in the dative and the locative.
+// genitive plural after the rest; in the other cases the plural of the case. A collective
+// numeral counts the genitive plural, but in the dative and the locative.
 std::pair<Number, Case> CountedForm(unsigned long long number, Case grammaticalCase, TagGender gender) {
     if (number == 1) return {Number::kSingular, grammaticalCase};
     if (CountsCollectively(number, gender)) {
@@ -111,42 +112,24 @@ std::size_t Reader::NounAfter(std::size_t at) const {
 std::vector<Case> Reader::CasesAt(std::size_t at) const {
     const Preposition* preposition = PrepositionBefore(at);
     if (preposition && !preposition->counted.empty()) return preposition->counted;
-    if (AfterGenitiveNoun(at)) return {Case::kGenitive};
+    if (AfterGenitiveGovernor(at)) return {Case::kGenitive};
     return std::vector<Case>(std::begin(kAnyCase), std::end(kAnyCase));
 }
 
-namespace {
-
-// Whether `tags` hold a tag that begins with `part` ("ger", "qub").
-bool HasTag(std::string_view tags, std::string_view part) {
-    for (std::size_t at = 0; at < tags.size();) {
-        const std::size_t end = std::min(tags.find('+', at), tags.size());
-        const std::string_view tag = tags.substr(at, end - at);
-        if (tag.compare(0, part.size(), part) == 0 && (tag.size() == part.size() || tag[part.size()] == ':')) return true;
-        at = end + 1;
-    }
-    return false;
-}
-
-}  // namespace
-
 // After a noun of genitive_nouns.txt or a verbal noun; or after a verb of genitive_verbs.txt,
 // past two particles, adverbs or pronouns at most ("wymaga co najmniej 2 GB", "brakuje mi 15 zł").
-bool Reader::AfterGenitiveNoun(std::size_t at) const {
+bool Reader::AfterGenitiveGovernor(std::size_t at) const {
     std::optional<std::size_t> before = Before(at);
     if (!before || !Is(*before, TokenKind::kWord)) return false;
     const std::string word = Lowered(Text(*before));
     if (lexicon_.genitiveNouns.count(word) != 0) return true;
-    bool gerund = false;
-    dictionary_.ForEachEntry(word, [&](std::string_view, std::string_view tags) { gerund = gerund || HasTag(tags, "ger"); });
-    if (gerund) return true;
+    if (lexicon::FormsOf(dictionary_, word).Has(Part::kGerund)) return true;
     for (int words = 0; words < 3 && before && Is(*before, TokenKind::kWord); ++words, before = Before(*before)) {
         bool governs = false;
         bool passes = false;
-        dictionary_.ForEachEntry(Lowered(Text(*before)), [&](std::string_view lemma, std::string_view tags) {
-            governs = governs || (lexicon_.genitiveVerbs.count(lemma) != 0 && HasTag(tags, "verb"));
-            passes = passes || HasTag(tags, "qub") || HasTag(tags, "adv") || HasTag(tags, "ppron12") ||
-                     HasTag(tags, "ppron3");
+        lexicon::ForEachForm(dictionary_, Lowered(Text(*before)), [&](std::string_view lemma, const lexicon::Form& form) {
+            governs = governs || (form.part == Part::kVerb && lexicon_.genitiveVerbs.count(lemma) != 0);
+            passes = passes || form.part == Part::kParticle || form.part == Part::kAdverb || form.part == Part::kPronoun;
         });
         if (governs) return true;
         if (!passes) return false;
@@ -228,8 +211,8 @@ std::optional<std::string> Reader::CountingCardinal(unsigned long long number, s
     }
     if (!agreement) {
         // "do 4", "strona 3 z 10": without a noun, a preposition of the genitive, instrumental
-        // or dative says its case.
-        // The second number of a range is always what "do" asks for ("art. 5-7 ustawy").
+        // or dative says its case; the second number of a range always takes the case of its
+        // "do", noun or none ("art. 5-7 ustawy").
         const Preposition* preposition = PrepositionBefore(numeralAt);
         const bool endsARange = numeralAt > 0 && IsRangeMark(numeralAt - 1);
         if (!preposition || (FormsAt(nounAt).Has(Part::kNoun) && !endsARange)) return std::nullopt;
@@ -286,7 +269,7 @@ std::string Reader::UnitInCase(const Unit& unit, unsigned long long count, Case 
 Case Reader::UnitCaseAt(std::size_t numeralAt, const Unit& unit) const {
     const Preposition* preposition = PrepositionBefore(numeralAt);
     if (!preposition || preposition->counted.empty()) {
-        return AfterGenitiveNoun(numeralAt) ? Case::kGenitive : Case::kNominative;
+        return AfterGenitiveGovernor(numeralAt) ? Case::kGenitive : Case::kNominative;
     }
     const std::optional<std::size_t> before = Before(numeralAt);
     const auto byKind = before ? lexicon_.unitCases.find(Lowered(Text(*before))) : lexicon_.unitCases.end();

@@ -81,11 +81,7 @@ std::size_t Reader::ReadNumber(std::size_t at) {
     const std::size_t next = SkipSpace(end);
     if (whole && IsMark(end, U'/')) {
         if (const std::optional<std::string> fraction = FractionAt(value, end + 1)) {
-            // "1/2 szklanki" is read as "½ szklanki": pół szklanki.
-            const auto half = std::find_if(lexicon_.symbolReadings.begin(), lexicon_.symbolReadings.end(),
-                                           [](const SymbolReading& reading) { return reading.character == U'½'; });
-            const bool halfOf = value == 1 && Text(end + 1) == "2" && Is(SkipSpace(end + 2), TokenKind::kWord);
-            Say(halfOf && half != lexicon_.symbolReadings.end() ? std::string(half->reading) : *fraction);
+            Say(*fraction);
             // "3/4 l": trzy czwarte litra.
             const Unit* unit = nullptr;
             const std::size_t unitEnd = UnitAt(SkipSpace(end + 2), &unit);
@@ -99,8 +95,8 @@ std::size_t Reader::ReadNumber(std::size_t at) {
         const std::size_t afterNoun = ReadOrdinalBefore(next, value, at);
         if (afterNoun != next) return afterNoun;
         // "5–7 czerwca": a range of days, the first an ordinal as the second is.
-        if (value >= 1 && value <= 31 && IsRangeMark(end) && SmallValue(Text(end + 1)) >= 1 &&
-            SmallValue(Text(end + 1)) <= 31 && Is(SkipSpace(end + 2), TokenKind::kWord) &&
+        const int lastDay = IsRangeMark(end) ? SmallValue(Text(end + 1)) : -1;
+        if (value >= 1 && value <= 31 && lastDay >= 1 && lastDay <= 31 && Is(SkipSpace(end + 2), TokenKind::kWord) &&
             lexicon_.genitiveMonths.count(Lowered(Text(SkipSpace(end + 2)))) != 0) {
             Say(*Ordinal(value, DayCaseAt(at), Gender::kMasculine));
             return end;
@@ -292,13 +288,19 @@ std::size_t Reader::ReadCompound(unsigned long long number, std::size_t wordAt) 
 }
 
 // "1/4" jedna czwarta, "2/5" dwie piąte, "5/8" pięć ósmych: a numerator below a denominator of
-// at most 20, that no other '/' follows (a date, a path).
+// at most 20, that no other '/' follows (a date, a path). "1/2" before a word is read as "½" is
+// ("1/2 szklanki": pół szklanki).
 std::optional<std::string> Reader::FractionAt(unsigned long long numerator, std::size_t denominatorAt) const {
     const std::optional<unsigned long long> denominator =
         Is(denominatorAt, TokenKind::kNumber) ? NumberOfDigits(Text(denominatorAt)) : std::nullopt;
     if (!denominator || *denominator > 20 || numerator == 0 || numerator >= *denominator ||
         IsMark(denominatorAt + 1, U'/')) {
         return std::nullopt;
+    }
+    if (numerator == 1 && *denominator == 2 && Is(SkipSpace(denominatorAt + 1), TokenKind::kWord)) {
+        for (const SymbolReading& reading : lexicon_.symbolReadings) {
+            if (reading.character == U'½') return std::string(reading.reading);
+        }
     }
     std::string words = Cardinal(numerator, Gender::kFeminine);
     const CountForm form = CountFormOf(numerator);

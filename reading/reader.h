@@ -139,9 +139,10 @@ private:
 
     // A unit's name in a case the number before it is in, after `count`.
     std::string UnitInCase(const Unit& unit, unsigned long long count, Case grammaticalCase) const;
-    // The case a preposition or a noun of genitive_nouns.txt gives a number and its unit.
+    // The case a preposition, or a word that governs the genitive, gives a number and its unit.
     Case UnitCaseAt(std::size_t numeralAt, const Unit& unit) const;
-    bool AfterGenitiveNoun(std::size_t at) const;
+    // After a noun of genitive_nouns.txt, a verbal noun or a verb of genitive_verbs.txt.
+    bool AfterGenitiveGovernor(std::size_t at) const;
 
     // addresses.cpp
     void FindAddress(std::size_t chunkAt);
