@@ -7,5 +7,7 @@
 namespace text::tables {
 
 extern const std::string_view kLetterRules;
+// reading/numbers.txt, the one table of number words: its first ten rows are the digits' words.
+extern const std::string_view kNumbers;
 
 }  // namespace text::tables
