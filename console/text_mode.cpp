@@ -36,18 +36,6 @@
 
 namespace {
 
-// Console text goes nowhere while it lives (the front end announces its stages there).
-class ConsoleSilenced {
-public:
-    ConsoleSilenced() = default;
-    ConsoleSilenced(const ConsoleSilenced&) = delete;
-    ConsoleSilenced& operator=(const ConsoleSilenced&) = delete;
-
-private:
-    std::ostream nowhere_{nullptr};  // without a buffer, every write is dropped
-    ConsoleSink sink_{nowhere_};
-};
-
 // The phoneme file of the whole text ("-": standard output), open from construction to Close.
 class PhonemeFileOut {
 public:

@@ -19,6 +19,19 @@ private:
     std::ostream* m_replaced;
 };
 
+// While it lives, console text goes nowhere: the text mode and the speech service build
+// sentences, whose stages announce themselves there, for their own output.
+class ConsoleSilenced {
+public:
+    ConsoleSilenced() = default;
+    ConsoleSilenced(const ConsoleSilenced&) = delete;
+    ConsoleSilenced& operator=(const ConsoleSilenced&) = delete;
+
+private:
+    std::ostream m_nowhere{nullptr};  // without a buffer, every write is dropped
+    ConsoleSink m_sink{m_nowhere};
+};
+
 // Writes one line of program text (852 bytes) and a line end to the console. Bytes above 127
 // are shown as UTF-8 when the terminal's locale is UTF-8. The line is buffered: ConsoleFlush
 // sends it on.

@@ -30,9 +30,8 @@ int Serve(const char* configPath) {
         std::cerr << "sd_mowa: the application framework could not start\n";
         return 1;
     }
-    // Standard output is the protocol's: the front end's console text goes nowhere.
-    std::ostream nowhere(nullptr);
-    const ConsoleSink silenced(nowhere);
+    // Standard output is the protocol's.
+    const ConsoleSilenced silenced;
     // A signal that ends the module (the server's SIGTERM) ends the engine first, then arrives
     // as it came once `signals` goes.
     std::vector<std::string> warnings;

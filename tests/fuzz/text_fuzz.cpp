@@ -3,7 +3,6 @@
 // text. The first byte chooses how numbers are read. Every piece fits a line and holds no
 // control byte, and numbers read as words leave no digit.
 
-#include <stdio.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -14,19 +13,12 @@
 
 #include "front/text_input.h"
 #include "front/text_pieces.h"
+#include "platform/console.h"
 #include "text/sentence.h"
-
-// The sentences announce their stages on standard output, which goes nowhere.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
-        perror("text_fuzz: cannot silence stdout");
-        abort();
-    }
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
+    const ConsoleSilenced silenced;
     const reading::Numbers numbers = data[0] & 1 ? reading::Numbers::kDigitByDigit : reading::Numbers::kAsWords;
     TextInput input = TextInput::FromWords(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     TextPieces pieces(input, numbers);
