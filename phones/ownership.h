@@ -38,6 +38,13 @@ Element& AppendOwned(CTransList& list, std::unique_ptr<Element, Deleter> element
     return *element.release();
 }
 
+// The head element goes to the tail of `to`. It is added before it is taken out, so a failing
+// AddTail leaves it where it was and every element has exactly one owner on every path.
+inline void MoveHead(CTransList& from, CTransList& to) {
+    to.AddTail(from.GetHead());
+    from.RemoveAt(from.GetHeadPosition());
+}
+
 template <class Element, class Deleter>
 void InsertOwnedAfter(CTransList& list, int index, std::unique_ptr<Element, Deleter> element) {
     if (CObList::POSITION at = list.FindIndex(index)) {

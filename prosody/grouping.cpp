@@ -11,13 +11,6 @@ namespace {
 
 OwnedList NewList() { return OwnedList(new CTransList); }
 
-// The head element goes to the tail of `to`. It is added before it is taken out, so a failing
-// AddTail leaves it where it was and every phone has exactly one owner on every path.
-void MoveHead(CTransList& from, CTransList& to) {
-    to.AddTail(from.GetHead());
-    from.RemoveAt(from.GetHeadPosition());
-}
-
 void DestroyHead(CTransList& list) {
     std::unique_ptr<CObject> head(list.GetHead());
     list.RemoveAt(list.GetHeadPosition());

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -12,8 +13,8 @@
 #include "platform/console.h"
 #include "platform/standard_streams.h"
 #include "tests/support/console_capture.h"
-#include "tests/support/sentence_probe.h"
 #include "tests/support/test_files.h"
+#include "text/sentence.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(Console, AListingGoesOutInOnePiece) {
     CountingBuffer buffer;
     std::ostream stream(&buffer);
     const ConsoleSink sink(stream);
-    auto sentence = SentenceProbe::After(nullptr, std::string(500, 'a') + " kot pije.");
+    auto sentence = std::make_unique<CSentence>(CString(std::string(500, 'a') + " kot pije."));
     sentence->PrintPhones();
     EXPECT_EQ(buffer.syncs, 0);
     EXPECT_GT(buffer.str().size(), 5000u);

@@ -3,16 +3,16 @@
 #include <initializer_list>
 #include <string>
 
-#include "tests/support/sentence_probe.h"
+#include "tests/support/sentence_notation.h"
 
 namespace {
 
-using StageRunner = void (*)(CSentence&);
+using Stage = CSentence::Stage;
 
-std::string AfterStages(const std::string& structure, std::initializer_list<StageRunner> stages) {
-    auto sentence = SentenceProbe::WithStructure(structure, ".");
-    for (StageRunner stage : stages) stage(*sentence);
-    return SentenceProbe::Timings(*sentence);
+std::string AfterStages(const std::string& structure, std::initializer_list<Stage> stages) {
+    auto sentence = SentenceWithStructure(structure, ".");
+    for (const Stage stage : stages) sentence->Run(stage);
+    return Timings(*sentence);
 }
 
 struct DurationCase {
@@ -32,12 +32,12 @@ TEST(Durations, FollowTheClassOfTheFirstByte) {
     for (const DurationCase& c : cases) {
         const std::string structure = std::string("(") + c.symbol + ":225)";
         const std::string expected = std::string("(") + c.symbol + ":" + std::to_string(c.duration) + "/225)";
-        EXPECT_EQ(AfterStages(structure, {&SentenceProbe::SetDurations}), expected);
+        EXPECT_EQ(AfterStages(structure, {Stage::kSetDurations}), expected);
     }
 }
 
 TEST(DurationsAndStress, FourSyllablePhraseBeforeAPause) {
-    EXPECT_EQ(AfterStages("(k o)(t a)(m a)(m a)|(_)", {&SentenceProbe::SetDurations, &SentenceProbe::SetStress}),
+    EXPECT_EQ(AfterStages("(k o)(t a)(m a)(m a)|(_)", {Stage::kSetDurations, Stage::kSetStress}),
               "(k:60/220 o:70/220)(t:60/220 a:70/220)(m:85/230 a:70/240)(m:85/230 a:70/220)|(_:80/220)");
 }
 
@@ -66,7 +66,7 @@ TEST(Stress, RaisesAroundThePenultimateVowelOfLongGroups) {
         {"", ""},
     };
     for (const StressCase& c : cases) {
-        EXPECT_EQ(AfterStages(c.before, {&SentenceProbe::SetStress}), c.after) << "structure " << c.before;
+        EXPECT_EQ(AfterStages(c.before, {Stage::kSetStress}), c.after) << "structure " << c.before;
     }
 }
 

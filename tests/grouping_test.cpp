@@ -2,19 +2,23 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "phones/ownership.h"
+#include "phones/structure.h"
+#include "phones/trans.h"
 #include "tests/support/console_capture.h"
-#include "tests/support/sentence_probe.h"
+#include "text/sentence.h"
 
 namespace {
 
 // Each group as "[...]", each syllable as "(...)" with its phones' symbols. A pause shows as
 // "_" (after '.', '!', '?') or "," (after ','); an ordinary phone whose symbol looks like a
 // pause is quoted, so that it cannot pass for one.
-std::string Shape(CSentence& sentence) {
+std::string Shape(const CSentence& sentence) {
     std::string shape;
-    for (const CTransList& group : Groups(SentenceProbe::List(sentence))) {
+    for (const CTransList& group : Groups(sentence.List())) {
         shape += '[';
         for (const CTransList& syllable : Syllables(group)) {
             shape += '(';
@@ -40,19 +44,18 @@ std::string Shape(CSentence& sentence) {
 
 std::string ShapeOfText(const std::string& line) {
     const ConsoleCapture console;
-    auto sentence = SentenceProbe::AfterSplitPhrases(line);
+    auto sentence = CSentence::BuiltThrough(CSentence::Stage::kSplitPhrases, CString(line));
     return Shape(*sentence);
 }
 
 std::string ShapeOfPhones(const std::vector<std::string>& symbols) {
-    const ConsoleCapture console;
-    auto sentence = SentenceProbe::AfterBuildPhones("");
-    CTransList& list = SentenceProbe::List(*sentence);
+    OwnedList phones(new CTransList);
     for (const std::string& symbol : symbols) {
-        CTrans& phone = AppendOwned(list, std::make_unique<CTrans>(symbol[0], 80, 220, 0));
+        CTrans& phone = AppendOwned(*phones, std::make_unique<CTrans>(symbol[0], 80, 220, 0));
         phone.SetSymbol(CString(symbol));
     }
-    SentenceProbe::SplitPhrases(*sentence);
+    auto sentence = CSentence::Made(CString(), std::move(phones));
+    sentence->Run(CSentence::Stage::kSplitPhrases);
     return Shape(*sentence);
 }
 
@@ -120,11 +123,11 @@ TEST(SyllableGrouping, TellsVowelsByTheFirstByteOfTheSymbol) {
 
 TEST(PhraseGrouping, MovesThePhonesAndMakesPausesOfTheirOwn) {
     const ConsoleCapture console;
-    auto sentence = SentenceProbe::AfterTranscribe("ko, t.");
-    CTransList& list = SentenceProbe::List(*sentence);
+    auto sentence = CSentence::BuiltThrough(CSentence::Stage::kTranscribe, CString("ko, t."));
+    const CTransList& list = sentence->List();
     const CObject* k = list.GetAtIndex(0);
     const CObject* t = list.GetAtIndex(4);
-    SentenceProbe::SplitPhrases(*sentence);
+    sentence->Run(CSentence::Stage::kSplitPhrases);
 
     ASSERT_EQ(Shape(*sentence), "[(k o)][(,)][(t)][(_)]");
     EXPECT_EQ(list.GetListAtIndex(0)->GetListAtIndex(0)->GetAtIndex(0), k);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/support/sentence_probe.h"
+#include "tests/support/sentence_notation.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ struct ContourCase {
 };
 
 std::string PitchesAfterIntonation(const ContourCase& c) {
-    auto sentence = SentenceProbe::WithStructure(c.structure, c.text);
-    SentenceProbe::SetIntonation(*sentence);
-    return SentenceProbe::Pitches(*sentence);
+    auto sentence = SentenceWithStructure(c.structure, c.text);
+    sentence->Run(CSentence::Stage::kSetIntonation);
+    return Pitches(*sentence);
 }
 
 TEST(Intonation, LaysTheContourOfTheFinalMark) {
@@ -68,10 +68,10 @@ TEST(Intonation, LeavesPitchesAloneWithoutAContour) {
         {"(k o)(t a)(m a)", ".", ""},
     };
     for (const ContourCase& c : cases) {
-        auto sentence = SentenceProbe::WithStructure(c.structure, c.text);
-        const std::string before = SentenceProbe::Pitches(*sentence);
-        SentenceProbe::SetIntonation(*sentence);
-        EXPECT_EQ(SentenceProbe::Pitches(*sentence), before) << "structure " << c.structure << " text " << c.text;
+        auto sentence = SentenceWithStructure(c.structure, c.text);
+        const std::string before = Pitches(*sentence);
+        sentence->Run(CSentence::Stage::kSetIntonation);
+        EXPECT_EQ(Pitches(*sentence), before) << "structure " << c.structure << " text " << c.text;
     }
 }
 
@@ -124,8 +124,8 @@ TEST(PhoneCounting, CountsFromTheSyllableIndexWithResetsAtShortGroups) {
         {"", 1, 0, -1},
     };
     for (const CountCase& c : cases) {
-        auto sentence = SentenceProbe::WithStructure(c.structure, "");
-        EXPECT_EQ(SentenceProbe::CountPhonesFrom(*sentence, c.syllableIndex, c.groupIndex), c.phones)
+        auto sentence = SentenceWithStructure(c.structure, "");
+        EXPECT_EQ(sentence->CountPhonesFrom(c.syllableIndex, c.groupIndex), c.phones)
             << "structure " << c.structure << " from syllable " << c.syllableIndex << " group " << c.groupIndex;
     }
 }
@@ -133,7 +133,7 @@ TEST(PhoneCounting, CountsFromTheSyllableIndexWithResetsAtShortGroups) {
 TEST(SyllableCounting, CountsPausesAndNotEmptyGroups) {
     const std::pair<const char*, int> cases[] = {{kStructureA, 5}, {kStructureC, 7}, {"(a)||(_)", 2}, {"", 0}};
     for (const auto& [structure, syllables] : cases) {
-        EXPECT_EQ(SentenceProbe::CountSyllables(*SentenceProbe::WithStructure(structure, "")), syllables) << structure;
+        EXPECT_EQ(SentenceWithStructure(structure, "")->CountSyllables(), syllables) << structure;
     }
 }
 

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "tests/support/console_capture.h"
-#include "tests/support/sentence_probe.h"
+#include "tests/support/sentence_notation.h"
 
 namespace {
 
-using LetterTest = SentenceProbe::LetterTest;
+using LetterTest = int (CSentence::*)(int index) const;
 
 struct NamedTest {
     const char* name;
@@ -16,16 +16,16 @@ struct NamedTest {
 };
 
 const NamedTest kClassTests[] = {
-    {"IsVoicelessAt", &SentenceProbe::IsVoicelessAt},
-    {"IsVoicedAt", &SentenceProbe::IsVoicedAt},
-    {"IsVowelAt", &SentenceProbe::IsVowelAt},
-    {"IsVowelLetterAt", &SentenceProbe::IsVowelLetterAt},
-    {"IsPlosiveAt", &SentenceProbe::IsPlosiveAt},
-    {"IsConsonantLetterAt", &SentenceProbe::IsConsonantLetterAt},
+    {"IsVoicelessAt", &CSentence::IsVoicelessAt},
+    {"IsVoicedAt", &CSentence::IsVoicedAt},
+    {"IsVowelAt", &CSentence::IsVowelAt},
+    {"IsVowelLetterAt", &CSentence::IsVowelLetterAt},
+    {"IsPlosiveAt", &CSentence::IsPlosiveAt},
+    {"IsConsonantLetterAt", &CSentence::IsConsonantLetterAt},
 };
 
 int CharAt(const std::string& text, int index, const std::string& letter) {
-    return SentenceProbe::IsCharAt(*SentenceProbe::WithText(text), index, letter);
+    return CSentence::Made(CString(text))->IsCharAt(index, CString(letter));
 }
 
 struct OutsideCase {
@@ -36,12 +36,12 @@ struct OutsideCase {
 TEST(LetterTests, AnswerMinusOneOutsideTheText) {
     const OutsideCase cases[] = {{"a", -1}, {"ab", 2}, {"", 0}, {"", -1}, {" ", 1}};
     for (const OutsideCase& c : cases) {
-        auto sentence = SentenceProbe::WithText(c.text);
+        auto sentence = CSentence::Made(CString(c.text));
         for (const NamedTest& t : kClassTests) {
-            EXPECT_EQ(t.test(*sentence, c.index), -1) << t.name << " on \"" << c.text << "\" at " << c.index;
+            EXPECT_EQ((sentence.get()->*t.test)(c.index), -1) << t.name << " on \"" << c.text << "\" at " << c.index;
         }
-        EXPECT_EQ(SentenceProbe::IsCharAt(*sentence, c.index, "a"), -1) << "\"" << c.text << "\" at " << c.index;
-        EXPECT_EQ(SentenceProbe::IsCharAt(*sentence, c.index, " "), -1) << "\"" << c.text << "\" at " << c.index;
+        EXPECT_EQ(sentence->IsCharAt(c.index, "a"), -1) << "\"" << c.text << "\" at " << c.index;
+        EXPECT_EQ(sentence->IsCharAt(c.index, " "), -1) << "\"" << c.text << "\" at " << c.index;
     }
 }
 
@@ -55,12 +55,12 @@ struct ClassSet {
 // capital, no other Polish letter and no byte of another code page slips in.
 TEST(LetterTests, ClassesHoldExactlyTheirBytes) {
     const ClassSet sets[] = {
-        {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", std::string("cfkpsth\x98\x86\x01")},  // \x01: the s of x
-        {&SentenceProbe::IsVoicedAt, "IsVoicedAt", "bdgz\xBE"},
-        {&SentenceProbe::IsVowelAt, "IsVowelAt", "aeiouy\xA9\xB9"},
-        {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", "aeiouy\xA9\xB9\xA2"},
-        {&SentenceProbe::IsPlosiveAt, "IsPlosiveAt", "bdgkpt"},
-        {&SentenceProbe::IsConsonantLetterAt, "IsConsonantLetterAt",
+        {&CSentence::IsVoicelessAt, "IsVoicelessAt", std::string("cfkpsth\x98\x86\x01")},  // \x01: the s of x
+        {&CSentence::IsVoicedAt, "IsVoicedAt", "bdgz\xBE"},
+        {&CSentence::IsVowelAt, "IsVowelAt", "aeiouy\xA9\xB9"},
+        {&CSentence::IsVowelLetterAt, "IsVowelLetterAt", "aeiouy\xA9\xB9\xA2"},
+        {&CSentence::IsPlosiveAt, "IsPlosiveAt", "bdgkpt"},
+        {&CSentence::IsConsonantLetterAt, "IsConsonantLetterAt",
          std::string("bcdfghjklmnpqrstvwxz\x86\x88\xE4\x98\xAB\xBE\x01")},
     };
     for (const ClassSet& set : sets) {
@@ -68,7 +68,7 @@ TEST(LetterTests, ClassesHoldExactlyTheirBytes) {
             if (byte == ' ') continue;
             const char letter = static_cast<char>(byte);
             const int expected = set.members.find(letter) != std::string::npos ? 1 : 0;
-            EXPECT_EQ(set.test(*SentenceProbe::WithText(std::string(1, letter)), 0), expected)
+            EXPECT_EQ((CSentence::Made(CString(std::string(1, letter))).get()->*set.test)(0), expected)
                 << set.name << std::hex << " byte 0x" << byte;
         }
     }
@@ -84,27 +84,27 @@ struct ClassCase {
 
 TEST(LetterTests, LookThroughOneSpaceForwardOnly) {
     const ClassCase cases[] = {
-        {&SentenceProbe::IsVowelAt, "IsVowelAt", " a", 0, 1},
-        {&SentenceProbe::IsVowelAt, "IsVowelAt", " a", 1, 1},
-        {&SentenceProbe::IsVowelAt, "IsVowelAt", "  a", 0, 0},   // only one space
-        {&SentenceProbe::IsVowelAt, "IsVowelAt", "a ", 1, 0},    // the space ends the text
-        {&SentenceProbe::IsVowelAt, "IsVowelAt", "a b", 1, 0},   // never backward
-        {&SentenceProbe::IsVowelAt, "IsVowelAt", " \xA2", 0, 0}, // o-acute is no vowel
-        {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", "\xA2", 0, 1},  // but a vowel letter
-        {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", " \xA2", 0, 0},  // that never looks through
-        {&SentenceProbe::IsVowelLetterAt, "IsVowelLetterAt", " a", 0, 0},
-        {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", "a k", 1, 1},
-        {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", "k a", 1, 0},
-        {&SentenceProbe::IsVoicelessAt, "IsVoicelessAt", " h", 0, 1},
-        {&SentenceProbe::IsVoicedAt, "IsVoicedAt", " \xBE", 0, 1},
-        {&SentenceProbe::IsVoicedAt, "IsVoicedAt", " \xAB", 0, 0},
-        {&SentenceProbe::IsVoicedAt, "IsVoicedAt", " ", 0, 0},
-        {&SentenceProbe::IsPlosiveAt, "IsPlosiveAt", " p", 0, 0},
-        {&SentenceProbe::IsPlosiveAt, "IsPlosiveAt", "a p", 2, 1},
-        {&SentenceProbe::IsConsonantLetterAt, "IsConsonantLetterAt", " k", 0, 0},
+        {&CSentence::IsVowelAt, "IsVowelAt", " a", 0, 1},
+        {&CSentence::IsVowelAt, "IsVowelAt", " a", 1, 1},
+        {&CSentence::IsVowelAt, "IsVowelAt", "  a", 0, 0},   // only one space
+        {&CSentence::IsVowelAt, "IsVowelAt", "a ", 1, 0},    // the space ends the text
+        {&CSentence::IsVowelAt, "IsVowelAt", "a b", 1, 0},   // never backward
+        {&CSentence::IsVowelAt, "IsVowelAt", " \xA2", 0, 0}, // o-acute is no vowel
+        {&CSentence::IsVowelLetterAt, "IsVowelLetterAt", "\xA2", 0, 1},  // but a vowel letter
+        {&CSentence::IsVowelLetterAt, "IsVowelLetterAt", " \xA2", 0, 0},  // that never looks through
+        {&CSentence::IsVowelLetterAt, "IsVowelLetterAt", " a", 0, 0},
+        {&CSentence::IsVoicelessAt, "IsVoicelessAt", "a k", 1, 1},
+        {&CSentence::IsVoicelessAt, "IsVoicelessAt", "k a", 1, 0},
+        {&CSentence::IsVoicelessAt, "IsVoicelessAt", " h", 0, 1},
+        {&CSentence::IsVoicedAt, "IsVoicedAt", " \xBE", 0, 1},
+        {&CSentence::IsVoicedAt, "IsVoicedAt", " \xAB", 0, 0},
+        {&CSentence::IsVoicedAt, "IsVoicedAt", " ", 0, 0},
+        {&CSentence::IsPlosiveAt, "IsPlosiveAt", " p", 0, 0},
+        {&CSentence::IsPlosiveAt, "IsPlosiveAt", "a p", 2, 1},
+        {&CSentence::IsConsonantLetterAt, "IsConsonantLetterAt", " k", 0, 0},
     };
     for (const ClassCase& c : cases) {
-        EXPECT_EQ(c.test(*SentenceProbe::WithText(c.text), c.index), c.expected)
+        EXPECT_EQ((CSentence::Made(CString(c.text)).get()->*c.test)(c.index), c.expected)
             << c.name << " on \"" << c.text << "\" at " << c.index;
     }
 }
@@ -168,13 +168,13 @@ TEST(ElideL, DropsAnLBetweenTwoConsonantLetters) {
     };
     for (const ElisionCase& c : cases) {
         const ConsoleCapture console;
-        auto sentence = SentenceProbe::AfterElideL(c.line);
-        const CString& text = SentenceProbe::Text(*sentence);
+        auto sentence = CSentence::BuiltThrough(CSentence::Stage::kElideL, CString(c.line));
+        const CString& text = sentence->Text();
         EXPECT_EQ(text.Bytes(), c.text) << "line \"" << c.line << "\"";
         // Text and list stay in step for the transcription.
         std::vector<std::string> bytes;
         for (unsigned char byte : text.Bytes()) bytes.push_back(std::string(1, static_cast<char>(byte)));
-        EXPECT_EQ(SentenceProbe::Symbols(SentenceProbe::List(*sentence)), bytes) << "line \"" << c.line << "\"";
+        EXPECT_EQ(SymbolsOf(sentence->List()), bytes) << "line \"" << c.line << "\"";
     }
 }
 

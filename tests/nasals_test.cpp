@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/support/sentence_probe.h"
+#include "tests/support/sentence_notation.h"
 
 namespace {
 
@@ -12,9 +12,9 @@ struct SplitCase {
 };
 
 std::string SplitTimings(const std::string& structure) {
-    auto sentence = SentenceProbe::WithStructure(structure, ".");
-    SentenceProbe::SplitNasals(*sentence);
-    return SentenceProbe::Timings(*sentence);
+    auto sentence = SentenceWithStructure(structure, ".");
+    sentence->Run(CSentence::Stage::kSplitNasals);
+    return Timings(*sentence);
 }
 
 TEST(NasalSplitting, SplitsEachJoinedNasalIntoVowelAndConsonant) {
@@ -38,11 +38,11 @@ TEST(NasalSplitting, SplitsEachJoinedNasalIntoVowelAndConsonant) {
 }
 
 TEST(NasalSplitting, KeepsTheVowelObjectAndInsertsAPlainPhone) {
-    auto sentence = SentenceProbe::WithStructure("(k on' t)", ".");
-    CTransList* syllable = SentenceProbe::List(*sentence).GetListAtIndex(0)->GetListAtIndex(0);
+    auto sentence = SentenceWithStructure("(k on' t)", ".");
+    CTransList* syllable = sentence->List().GetListAtIndex(0)->GetListAtIndex(0);
     const CObject* vowel = syllable->GetAtIndex(1);
     const CObject* follower = syllable->GetAtIndex(2);
-    SentenceProbe::SplitNasals(*sentence);
+    sentence->Run(CSentence::Stage::kSplitNasals);
     ASSERT_EQ(syllable->GetCount(), 4);
     EXPECT_EQ(syllable->GetAtIndex(1), vowel);
     EXPECT_EQ(syllable->GetAtIndex(3), follower);

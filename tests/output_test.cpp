@@ -13,7 +13,7 @@
 #include "output/phone_lines.h"
 #include "output/phoneme_file.h"
 #include "tests/support/console_capture.h"
-#include "tests/support/sentence_probe.h"
+#include "tests/support/sentence_notation.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -76,9 +76,9 @@ struct Output {
 
 class SentenceOutput : public InTemporaryDirectory {
 protected:
-    // The listing and the file of a hand-made structure (see SentenceProbe::WithStructure).
+    // The listing and the file of a hand-made structure (see SentenceWithStructure).
     static Output Of(const std::string& structure) {
-        auto sentence = SentenceProbe::WithStructure(structure, "");
+        auto sentence = SentenceWithStructure(structure, "");
         Output output;
         {
             const ConsoleCapture console;
@@ -209,7 +209,7 @@ TEST_F(PhonemeFileFailure, IsRaisedNeverReportedAsFinishedAndLeavesNoTemporaryFi
     for (const FailureCase& c : cases) {
         c.makeUnwritable();
         const std::set<std::string> before = fs::exists(directory) ? Names(directory) : std::set<std::string>{};
-        auto sentence = SentenceProbe::WithStructure("(k o t)|(_)", "kot.");
+        auto sentence = SentenceWithStructure("(k o t)|(_)", "kot.");
         const ConsoleCapture console;
         try {
             std::optional<NoFileGrowth> limited;

@@ -6,7 +6,7 @@
 
 #include "platform/codepage.h"
 #include "tests/support/console_capture.h"
-#include "tests/support/sentence_probe.h"
+#include "tests/support/sentence_notation.h"
 
 namespace {
 
@@ -183,8 +183,8 @@ std::vector<std::string> Phonemes(const char* written) {
 TEST(PolishAsSpoken, WordsAndShortSentences) {
     for (const Spoken& spoken : kPolish) {
         const ConsoleCapture console;
-        auto sentence = SentenceProbe::AfterAssimilateVoicing(TypedTextToCp852(spoken.typed).bytes);
-        EXPECT_EQ(SentenceProbe::Symbols(SentenceProbe::List(*sentence)), Phonemes(spoken.phonemes))
+        auto sentence = CSentence::BuiltThrough(CSentence::Stage::kAssimilateVoicing, CString(TypedTextToCp852(spoken.typed).bytes));
+        EXPECT_EQ(SymbolsOf(sentence->List()), Phonemes(spoken.phonemes))
             << "typed \"" << spoken.typed << "\"";
     }
 }

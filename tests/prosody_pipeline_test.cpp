@@ -6,19 +6,19 @@
 
 #include "phones/structure.h"
 #include "tests/support/console_capture.h"
-#include "tests/support/sentence_probe.h"
+#include "tests/support/sentence_notation.h"
 
 namespace {
 
 std::unique_ptr<CSentence> Whole(const std::string& line) {
     const ConsoleCapture console;
-    auto sentence = SentenceProbe::After(nullptr, line);
+    auto sentence = std::make_unique<CSentence>(CString(line));
     return sentence;
 }
 
 int LowestPitch(CSentence& sentence) {
     int lowest = INT_MAX;
-    ForEachPhone(SentenceProbe::List(sentence), [&lowest](const CTrans& phone) {
+    ForEachPhone(sentence.List(), [&lowest](const CTrans& phone) {
         lowest = std::min(lowest, phone.GetPitch());
     });
     return lowest;
@@ -37,7 +37,7 @@ TEST(ProsodyPipeline, TimesAndPitchesWholeSentences) {
          "(r:80/220 e:70/220 N:80/220)(k:60/220 a:70/220)(z:65/220 e:70/230 m:85/240)(b:60/205 I:70/180)|(_:80/220)"},
     };
     for (const TimingCase& c : cases) {
-        EXPECT_EQ(SentenceProbe::Timings(*Whole(c.line)), c.timings) << "line \"" << c.line << "\"";
+        EXPECT_EQ(Timings(*Whole(c.line)), c.timings) << "line \"" << c.line << "\"";
     }
 }
 
@@ -45,14 +45,14 @@ TEST(ProsodyPipeline, TimesAndPitchesWholeSentences) {
 // are replaced: a closing quote or a trailing space after a full stop leaves the statement, a
 // closing bracket or a colon is a comma, which takes no contour.
 TEST(ProsodyPipeline, TheLastMarkChoosesTheContour) {
-    const std::string statement = SentenceProbe::Pitches(*Whole("Kot pije mleko."));
-    const std::string plain = SentenceProbe::Pitches(*Whole("Kot pije mleko"));
+    const std::string statement = Pitches(*Whole("Kot pije mleko."));
+    const std::string plain = Pitches(*Whole("Kot pije mleko"));
     ASSERT_NE(statement, plain);
-    EXPECT_EQ(SentenceProbe::Pitches(*Whole("Kot pije mleko. ")), statement);
-    EXPECT_EQ(SentenceProbe::Pitches(*Whole("Kot pije \"mleko.\"")), statement);
-    EXPECT_EQ(SentenceProbe::Pitches(*Whole("Kot pije mleko.'  ")), statement);
+    EXPECT_EQ(Pitches(*Whole("Kot pije mleko. ")), statement);
+    EXPECT_EQ(Pitches(*Whole("Kot pije \"mleko.\"")), statement);
+    EXPECT_EQ(Pitches(*Whole("Kot pije mleko.'  ")), statement);
     for (const char* line : {"Kot pije mleko)", "Kot pije mleko:"}) {
-        std::string pitches = SentenceProbe::Pitches(*Whole(line));
+        std::string pitches = Pitches(*Whole(line));
         EXPECT_EQ(pitches, plain + "|(,:220)|") << line;
     }
 }

@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "phones/trans.h"
 #include "tests/support/console_capture.h"
-#include "tests/support/sentence_probe.h"
+#include "text/sentence.h"
 
 namespace {
 
@@ -59,12 +60,12 @@ TEST(DigitExpansion, WritesOneWordPerDigit) {
     };
     for (const DigitCase& c : cases) {
         const ConsoleCapture console;
-        auto sentence = SentenceProbe::AfterBuildPhones(c.line);
+        auto sentence = CSentence::BuiltThrough(CSentence::Stage::kBuildPhones, CString(c.line));
         EXPECT_EQ(console.Text(), "NUMBERS\n");
-        const CString& text = SentenceProbe::Text(*sentence);
+        const CString& text = sentence->Text();
         EXPECT_EQ(text.Bytes(), c.text) << "line \"" << c.line << "\"";
         // One phone per byte of the expanded text, spaces included, with the default values.
-        CTransList& list = SentenceProbe::List(*sentence);
+        const CTransList& list = sentence->List();
         ASSERT_EQ(list.GetCount(), text.GetLength());
         for (int i = 0; i < text.GetLength(); ++i) {
             const CTrans* phone = list.GetTransAtIndex(i);
@@ -107,8 +108,8 @@ TEST(UnspeakableMarks, BecomePausesOrSpaces) {
     };
     for (const MarksCase& c : cases) {
         const ConsoleCapture console;
-        auto sentence = SentenceProbe::AfterReplaceUnspeakableMarks(c.line);
-        EXPECT_EQ(SentenceProbe::Text(*sentence).Bytes(), c.text) << "line \"" << c.line << "\"";
+        auto sentence = CSentence::BuiltThrough(CSentence::Stage::kReplaceUnspeakableMarks, CString(c.line));
+        EXPECT_EQ(sentence->Text().Bytes(), c.text) << "line \"" << c.line << "\"";
     }
 }
 
@@ -126,15 +127,15 @@ TEST(ForeignLetters, AreThePolishLettersThatSayThem) {
     };
     for (const MarksCase& c : cases) {
         const ConsoleCapture console;
-        auto sentence = SentenceProbe::AfterReplaceForeignLetters(c.line);
-        EXPECT_EQ(SentenceProbe::Text(*sentence).Bytes(), c.text) << "line \"" << c.line << "\"";
+        auto sentence = CSentence::BuiltThrough(CSentence::Stage::kReplaceForeignLetters, CString(c.line));
+        EXPECT_EQ(sentence->Text().Bytes(), c.text) << "line \"" << c.line << "\"";
     }
 }
 
 TEST(DigitExpansion, WordsAreInsertedAfterLowercasing) {
     const ConsoleCapture console;
-    auto sentence = SentenceProbe::AfterBuildPhones("A1");
-    EXPECT_EQ(SentenceProbe::Text(*sentence).Bytes(), "a jeden ");
+    auto sentence = CSentence::BuiltThrough(CSentence::Stage::kBuildPhones, CString("A1"));
+    EXPECT_EQ(sentence->Text().Bytes(), "a jeden ");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "phones/phone_set.h"
 #include "tests/support/console_capture.h"
-#include "tests/support/sentence_probe.h"
+#include "tests/support/sentence_notation.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ struct TranscriptionCase {
 
 Symbols TranscriptionOf(const std::string& line) {
     const ConsoleCapture console;
-    auto sentence = SentenceProbe::AfterTranscribe(line);
-    return SentenceProbe::Symbols(SentenceProbe::List(*sentence));
+    auto sentence = CSentence::BuiltThrough(CSentence::Stage::kTranscribe, CString(line));
+    return SymbolsOf(sentence->List());
 }
 
 void ExpectTranscriptions(const std::vector<TranscriptionCase>& cases) {
@@ -291,14 +291,14 @@ TEST(Transcribe, MakesOnlySymbolsOfThePhoneTable) {
 // the leak checker sees.
 TEST(Transcribe, KeepsThePhoneObjectsItDoesNotDrop) {
     const ConsoleCapture console;
-    auto sentence = SentenceProbe::AfterElideL("cicho szcz\xA9" "dzi ni");
-    CTransList& list = SentenceProbe::List(*sentence);
+    auto sentence = CSentence::BuiltThrough(CSentence::Stage::kElideL, CString("cicho szcz\xA9" "dzi ni"));
+    const CTransList& list = sentence->List();
     std::vector<CObject*> before(list.begin(), list.end());
 
-    SentenceProbe::Transcribe(*sentence);
+    sentence->Run(CSentence::Stage::kTranscribe);
 
-    EXPECT_EQ(SentenceProbe::Symbols(list), (Symbols{"ts'", "i", "x", "o", " ", "S", "tS", "en'", "dz'", "i", " ", "n'", "i"}));
-    EXPECT_EQ(SentenceProbe::Text(*sentence).Bytes(), "cicho szcz\xA9" "dzi ni");
+    EXPECT_EQ(SymbolsOf(list), (Symbols{"ts'", "i", "x", "o", " ", "S", "tS", "en'", "dz'", "i", " ", "n'", "i"}));
+    EXPECT_EQ(sentence->Text().Bytes(), "cicho szcz\xA9" "dzi ni");
     size_t next = 0;
     for (CObject* phone : list) {
         while (next < before.size() && before[next] != phone) ++next;

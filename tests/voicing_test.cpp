@@ -6,7 +6,7 @@
 
 #include "phones/phone_set.h"
 #include "tests/support/console_capture.h"
-#include "tests/support/sentence_probe.h"
+#include "tests/support/sentence_notation.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ struct VoicingCase {
 void ExpectVoicing(const std::vector<VoicingCase>& cases) {
     for (const VoicingCase& c : cases) {
         const ConsoleCapture console;
-        auto sentence = SentenceProbe::AfterAssimilateVoicing(c.line);
-        EXPECT_EQ(SentenceProbe::Symbols(SentenceProbe::List(*sentence)), c.phones) << "line \"" << c.line << "\"";
+        auto sentence = CSentence::BuiltThrough(CSentence::Stage::kAssimilateVoicing, CString(c.line));
+        EXPECT_EQ(SymbolsOf(sentence->List()), c.phones) << "line \"" << c.line << "\"";
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -45,7 +47,7 @@ struct Condition;
 class CSentence {
 public:
     // text/sentence.cpp: the constructor runs the pipeline, whose stages are listed in order
-    // there (kPipeline).
+    // there (kTextStages, then the chosen prosody's).
     explicit CSentence(CString line, ProsodyChoice prosody = {});
     virtual ~CSentence();
     CSentence(const CSentence&) = delete;
@@ -68,13 +70,59 @@ public:
     enum class Notation { kVoiceSymbols, kIpa };
     std::string Transcription(Notation notation) const;
 
-private:
-    friend class SentenceProbe;  // tests build sentences stage by stage
-    using Stage = void (CSentence::*)();
+    // Stage by stage, for tests and tools that look at one stage's work. The stages, in the
+    // order the pipeline runs them: the first eight are shared, then the dialogue's prosody
+    // runs kSplitPhrases to kSetIntonation and the natural one kMarkWords, kSplitPhrases,
+    // kSplitNasals and kSetNaturalProsody.
+    enum class Stage {
+        kLowerText,
+        kExpandDigits,
+        kReplaceUnspeakableMarks,
+        kReplaceForeignLetters,
+        kBuildPhones,
+        kElideL,
+        kTranscribe,
+        kAssimilateVoicing,
+        kMarkWords,
+        kSplitPhrases,
+        kSplitNasals,
+        kSetDurations,
+        kSetStress,
+        kSetIntonation,
+        kSetNaturalProsody,
+    };
+    // The sentence as the pipeline leaves it after `last` (the whole pipeline when the chosen
+    // prosody does not run `last`).
+    static std::unique_ptr<CSentence> BuiltThrough(Stage last, CString line, ProsodyChoice prosody = {});
+    // A sentence whose text is exactly `text` (bytes that lowercasing would change included) and
+    // whose list holds `phones`, flat or grouped as grouping leaves them; no stage has run.
+    static std::unique_ptr<CSentence> Made(CString text, OwnedList phones = OwnedList(new CTransList));
+    // Runs one stage on the sentence as it is.
+    void Run(Stage stage);
 
+    // The text (code page 852) and the list: flat up to grouping, then groups of syllables of
+    // phones, which phones/structure.h walks.
+    const CString& Text() const { return m_text; }
+    const CTransList& List() const { return m_list; }
+
+    // text/letter_tests.cpp: letter tests on the text: 1 yes, 0 no, -1 index outside the text.
+    int IsCharAt(int index, CString letter) const;
+    int IsCharAt(int index, char letter) const;
+    int IsVoicelessAt(int index) const;
+    int IsVoicedAt(int index) const;
+    int IsVowelAt(int index) const;
+    int IsVowelLetterAt(int index) const;  // IsVowelAt with o-acute too, and no look through a space
+    int IsPlosiveAt(int index) const;
+    int IsConsonantLetterAt(int index) const;  // no look through a space
+
+    // prosody/counting.cpp: the counts the contours are chosen and laid by.
+    int CountSyllables() const;
+    int CountPhonesFrom(int syllableIndex, int groupIndex) const;
+
+private:
     // text/sentence.cpp
-    // Runs the pipeline up to and including `last` (all of it when `last` is null).
-    CSentence(CString line, ProsodyChoice prosody, Stage last);
+    // Runs the pipeline up to and including `last` (all of it when `last` is empty).
+    CSentence(CString line, ProsodyChoice prosody, std::optional<Stage> last);
     void LowerText();
     void BuildPhones();
 
@@ -86,16 +134,6 @@ private:
 
     // text/foreign_letters.cpp
     void ReplaceForeignLetters();
-
-    // text/letter_tests.cpp: letter tests on m_text: 1 yes, 0 no, -1 index outside the text.
-    int IsCharAt(int index, CString letter) const;
-    int IsCharAt(int index, char letter) const;
-    int IsVoicelessAt(int index) const;
-    int IsVoicedAt(int index) const;
-    int IsVowelAt(int index) const;
-    int IsVowelLetterAt(int index) const;  // IsVowelAt with o-acute too, and no look through a space
-    int IsPlosiveAt(int index) const;
-    int IsConsonantLetterAt(int index) const;  // no look through a space
 
     // text/elide_l.cpp
     void ElideL();
@@ -135,10 +173,6 @@ private:
 
     // prosody/natural_prosody.cpp: durations, pauses and pitch points of the natural model.
     void SetNaturalProsody();
-
-    // prosody/counting.cpp: the counts the contours are chosen and laid by.
-    int CountSyllables() const;
-    int CountPhonesFrom(int syllableIndex, int groupIndex) const;
 
     // output/phoneme_file.cpp: the natural model's lines.
     std::string NaturalPhonemeText() const;
