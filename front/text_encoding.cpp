@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/utf8.h"
+
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -83,6 +85,5 @@ bool IsUtf8Piece(std::string_view bytes) {
     // A character cut at the end: at most three bytes from it, a lead byte and continuations.
     const std::size_t at = static_cast<std::size_t>(bad - start);
     if (bytes.size() - at > 3) return false;
-    ucs4_t character = 0;
-    return u8_mbtoucr(&character, bad, bytes.size() - at) == -2;
+    return IsCutCharacter(bytes.substr(at));
 }

@@ -1,11 +1,13 @@
 #include "platform/table_rows.h"
 
-#include <unistr.h>
 
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
+#include <optional>
 #include <string>
+
+#include "platform/utf8.h"
 
 namespace {
 
@@ -57,9 +59,8 @@ char32_t CharacterOf(std::string_view table, const TableRow& row, std::size_t fi
         const auto [end, error] = std::from_chars(text.data() + 2, text.data() + text.size(), code, 16);
         if (error == std::errc() && end == text.data() + text.size() && code <= 0x10FFFF) return static_cast<char32_t>(code);
     } else {
-        ucs4_t character = 0;
-        const int length = u8_mbtoucr(&character, reinterpret_cast<const uint8_t*>(text.data()), text.size());
-        if (length > 0 && static_cast<std::size_t>(length) == text.size()) return character;
+        const std::optional<Utf8Character> decoded = WellFormedCharacter(text);
+        if (decoded && decoded->length == text.size()) return decoded->character;
     }
     ThrowTableFault(table, row.line, "\"" + std::string(text) + "\" is not one character");
 }

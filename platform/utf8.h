@@ -2,15 +2,27 @@
 
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // The character at `at` of well-formed UTF-8 and its length; a malformed byte is U+FFFD of one.
 char32_t Utf8CharacterAt(std::string_view utf8, std::size_t at, std::size_t& length);
 
+// The character `utf8` begins with and its length, where it is well-formed UTF-8; nothing
+// where it is not, or where it is cut short.
+struct Utf8Character {
+    char32_t character;
+    std::size_t length;
+};
+std::optional<Utf8Character> WellFormedCharacter(std::string_view utf8);
+
+// Whether `utf8` is the start of a well-formed character whose last bytes are still to come.
+bool IsCutCharacter(std::string_view utf8);
+
 // The characters of UTF-8 in turn, each as Utf8CharacterAt reads it, read as they are asked
 // for: `for (const char32_t character : Utf8Characters(text))`. The one walk over UTF-8 of the
-// program; a single character that must be well-formed is decoded where it is needed.
+// program; a single character that must be well-formed is WellFormedCharacter's.
 class Utf8Characters {
 public:
     class Iterator {

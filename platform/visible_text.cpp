@@ -1,9 +1,10 @@
 #include "platform/visible_text.h"
 
-#include <unistr.h>
-
 #include <cstdint>
+#include <optional>
 #include <utility>
+
+#include "platform/utf8.h"
 
 namespace {
 
@@ -14,10 +15,8 @@ bool InsideCharacter(std::string_view text, std::size_t at) {
     for (std::size_t start = at; start > 0 && at - start < 3;) {
         --start;
         if ((static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) continue;
-        ucs4_t character = 0;
-        const int length = u8_mbtoucr(&character, reinterpret_cast<const std::uint8_t*>(text.data() + start),
-                                      text.size() - start);
-        return length > 0 && start + static_cast<std::size_t>(length) > at;
+        const std::optional<Utf8Character> decoded = WellFormedCharacter(text.substr(start));
+        return decoded && start + decoded->length > at;
     }
     return false;
 }
@@ -35,11 +34,12 @@ std::pair<std::string, std::size_t> ShownCharacter(std::string_view text) {
     const auto byte = static_cast<unsigned char>(text.front());
     if (byte < 0x20 || byte == 0x7F) return {std::string{'^', static_cast<char>(byte ^ 0x40)}, 1};
     if (byte < 0x80) return {std::string(1, text.front()), 1};
-    ucs4_t character = 0;
-    const int length = u8_mbtoucr(&character, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (length <= 0) return {Escaped("\\x", byte, 2), 1};
-    if (character >= 0x80 && character <= 0x9F) return {Escaped("\\u", character, 4), static_cast<std::size_t>(length)};
-    return {std::string(text.substr(0, static_cast<std::size_t>(length))), static_cast<std::size_t>(length)};
+    const std::optional<Utf8Character> decoded = WellFormedCharacter(text);
+    if (!decoded) return {Escaped("\\x", byte, 2), 1};
+    if (decoded->character >= 0x80 && decoded->character <= 0x9F) {
+        return {Escaped("\\u", decoded->character, 4), decoded->length};
+    }
+    return {std::string(text.substr(0, decoded->length)), decoded->length};
 }
 
 }  // namespace
