@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/support/sentence_notation.h"
+#include "tests/support/stage_cases.h"
 
 namespace {
 
@@ -41,13 +42,8 @@ TEST(DurationsAndStress, FourSyllablePhraseBeforeAPause) {
               "(k:60/220 o:70/220)(t:60/220 a:70/220)(m:85/230 a:70/240)(m:85/230 a:70/220)|(_:80/220)");
 }
 
-struct StressCase {
-    const char* before;
-    const char* after;
-};
-
 TEST(Stress, RaisesAroundThePenultimateVowelOfLongGroups) {
-    const StressCase cases[] = {
+    const StructureCase cases[] = {
         {"(k o)(t a)|(_)", "(k:80/220 o:80/220)(t:80/220 a:80/220)|(_:80/220)"},
         {"(k o)(t a)(m a)", "(k:80/220 o:80/220)(t:80/230 a:80/240)(m:80/230 a:80/220)"},
         // After a split nasal the vowel takes +10 and its consonant +20.
@@ -65,7 +61,7 @@ TEST(Stress, RaisesAroundThePenultimateVowelOfLongGroups) {
          "(a:80/220)(l:80/220 a:80/220)(m:80/230 a:80/240)(p:80/230 a:80/220)|(_:80/220)"},
         {"", ""},
     };
-    for (const StressCase& c : cases) {
+    for (const StructureCase& c : cases) {
         EXPECT_EQ(AfterStages(c.before, {Stage::kSetStress}), c.after) << "structure " << c.before;
     }
 }

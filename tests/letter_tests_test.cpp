@@ -5,6 +5,7 @@
 
 #include "tests/support/console_capture.h"
 #include "tests/support/sentence_notation.h"
+#include "tests/support/stage_cases.h"
 
 namespace {
 
@@ -137,13 +138,8 @@ TEST(LetterTests, IsCharAtFoldsAsciiCaseOnlyAndSeesOneByte) {
     }
 }
 
-struct ElisionCase {
-    const char* line;
-    const char* text;
-};
-
 TEST(ElideL, DropsAnLBetweenTwoConsonantLetters) {
-    const ElisionCase cases[] = {
+    const LineTextCase cases[] = {
         {"klk", "kk"},
         {"my\x98lcie", "my\x98" "cie"},
         {"k\x88lk", "k\x88k"},    // l-stroke is a consonant letter
@@ -166,7 +162,7 @@ TEST(ElideL, DropsAnLBetweenTwoConsonantLetters) {
         {"klllk", "klk"},
         {"", ""},
     };
-    for (const ElisionCase& c : cases) {
+    for (const LineTextCase& c : cases) {
         const ConsoleCapture console;
         auto sentence = CSentence::BuiltThrough(CSentence::Stage::kElideL, CString(c.line));
         const CString& text = sentence->Text();

@@ -3,13 +3,9 @@
 #include <string>
 
 #include "tests/support/sentence_notation.h"
+#include "tests/support/stage_cases.h"
 
 namespace {
-
-struct SplitCase {
-    const char* before;
-    const char* after;
-};
 
 std::string SplitTimings(const std::string& structure) {
     auto sentence = SentenceWithStructure(structure, ".");
@@ -18,7 +14,7 @@ std::string SplitTimings(const std::string& structure) {
 }
 
 TEST(NasalSplitting, SplitsEachJoinedNasalIntoVowelAndConsonant) {
-    const SplitCase cases[] = {
+    const StructureCase cases[] = {
         {"(em)(en)(en')(eN)", "(e:80/220 m:80/220)(e:80/220 n:80/220)(e:80/220 n':80/220)(e:80/220 N:80/220)"},
         {"(om)(on)(on')(oN)", "(o:80/220 m:80/220)(o:80/220 n:80/220)(o:80/220 n':80/220)(o:80/220 N:80/220)"},
         // A syllable that ended in the nasal now ends in its consonant; in the last syllable the
@@ -34,7 +30,7 @@ TEST(NasalSplitting, SplitsEachJoinedNasalIntoVowelAndConsonant) {
         {"(a)|(,)||(_)", "(a:80/220)|(,:80/220)||(_:80/220)"},
         {"", ""},
     };
-    for (const SplitCase& c : cases) EXPECT_EQ(SplitTimings(c.before), c.after) << "structure " << c.before;
+    for (const StructureCase& c : cases) EXPECT_EQ(SplitTimings(c.before), c.after) << "structure " << c.before;
 }
 
 TEST(NasalSplitting, KeepsTheVowelObjectAndInsertsAPlainPhone) {

@@ -4,6 +4,7 @@
 
 #include "phones/trans.h"
 #include "tests/support/console_capture.h"
+#include "tests/support/stage_cases.h"
 #include "text/sentence.h"
 
 namespace {
@@ -43,13 +44,8 @@ TEST(Lowercasing, CapitalPolishWordsReachTheRulesAsSmallLetters) {
     EXPECT_EQ(LowerOf("\x9D\xE0" "D\x8D"), "\x88\xA2" "d\xAB");  // ŁÓDŹ
 }
 
-struct DigitCase {
-    const char* line;
-    const char* text;
-};
-
 TEST(DigitExpansion, WritesOneWordPerDigit) {
-    const DigitCase cases[] = {
+    const LineTextCase cases[] = {
         {"7", " siedem "},
         {"5", " pi\xA9\x86 "},
         {"12", " jeden  dwa "},
@@ -58,7 +54,7 @@ TEST(DigitExpansion, WritesOneWordPerDigit) {
         {"Kot 3.", "kot  trzy ."},
         {"", ""},
     };
-    for (const DigitCase& c : cases) {
+    for (const LineTextCase& c : cases) {
         const ConsoleCapture console;
         auto sentence = CSentence::BuiltThrough(CSentence::Stage::kBuildPhones, CString(c.line));
         EXPECT_EQ(console.Text(), "NUMBERS\n");
@@ -76,14 +72,9 @@ TEST(DigitExpansion, WritesOneWordPerDigit) {
     }
 }
 
-struct MarksCase {
-    const char* line;  // code page 852
-    const char* text;
-};
-
 // Only letters, spaces and . , ? ! reach the letter rules.
 TEST(UnspeakableMarks, BecomePausesOrSpaces) {
-    const MarksCase cases[] = {
+    const LineTextCase cases[] = {
         {"Dobra - zgodzi\x88 si\xA9 troll.", "dobra , zgodzi\x88 si\xA9 troll."},
         {"M\xA2wi\xA5: Oby\x98 \xBEy\x88", "m\xA2wi\xB9, oby\x98 \xBEy\x88"},
         {"a;b(c)d", "a,b,c,d"},
@@ -106,7 +97,7 @@ TEST(UnspeakableMarks, BecomePausesOrSpaces) {
         // The letters, Polish ones included, and the spoken marks stay.
         {"Za\xBE\xA2\x88\x86 g\xA9\x98l\xA5 ja\xAB\xE4, tak? Nie! Tak.", "za\xBE\xA2\x88\x86 g\xA9\x98l\xB9 ja\xAB\xE4, tak? nie! tak."},
     };
-    for (const MarksCase& c : cases) {
+    for (const LineTextCase& c : cases) {
         const ConsoleCapture console;
         auto sentence = CSentence::BuiltThrough(CSentence::Stage::kReplaceUnspeakableMarks, CString(c.line));
         EXPECT_EQ(sentence->Text().Bytes(), c.text) << "line \"" << c.line << "\"";
@@ -115,7 +106,7 @@ TEST(UnspeakableMarks, BecomePausesOrSpaces) {
 
 // x ends in the plain s (0x01) that no letter rule softens or joins.
 TEST(ForeignLetters, AreThePolishLettersThatSayThem) {
-    const MarksCase cases[] = {
+    const LineTextCase cases[] = {
         {"Taxi", "tak\x01i"},
         {"xero", "k\x01" "ero"},
         {"quiz", "kwiz"},
@@ -125,7 +116,7 @@ TEST(ForeignLetters, AreThePolishLettersThatSayThem) {
         {"xx", "k\x01k\x01"},
         {"ksi\xA9ga", "ksi\xA9ga"},
     };
-    for (const MarksCase& c : cases) {
+    for (const LineTextCase& c : cases) {
         const ConsoleCapture console;
         auto sentence = CSentence::BuiltThrough(CSentence::Stage::kReplaceForeignLetters, CString(c.line));
         EXPECT_EQ(sentence->Text().Bytes(), c.text) << "line \"" << c.line << "\"";

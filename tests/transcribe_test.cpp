@@ -6,15 +6,11 @@
 #include "phones/phone_set.h"
 #include "tests/support/console_capture.h"
 #include "tests/support/sentence_notation.h"
+#include "tests/support/stage_cases.h"
 
 namespace {
 
 using Symbols = std::vector<std::string>;
-
-struct TranscriptionCase {
-    const char* line;
-    Symbols phones;
-};
 
 Symbols TranscriptionOf(const std::string& line) {
     const ConsoleCapture console;
@@ -22,8 +18,8 @@ Symbols TranscriptionOf(const std::string& line) {
     return SymbolsOf(sentence->List());
 }
 
-void ExpectTranscriptions(const std::vector<TranscriptionCase>& cases) {
-    for (const TranscriptionCase& c : cases) {
+void ExpectTranscriptions(const std::vector<LinePhonesCase>& cases) {
+    for (const LinePhonesCase& c : cases) {
         EXPECT_EQ(TranscriptionOf(c.line), c.phones) << "line \"" << c.line << "\"";
     }
 }

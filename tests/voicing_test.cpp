@@ -7,6 +7,7 @@
 #include "phones/phone_set.h"
 #include "tests/support/console_capture.h"
 #include "tests/support/sentence_notation.h"
+#include "tests/support/stage_cases.h"
 
 namespace {
 
@@ -32,13 +33,8 @@ TEST(VoicingPairs, PairEachObstruentWithOneOfTheOtherVoice) {
     EXPECT_EQ(FactsOf("x").voicing.partner, nullptr);
 }
 
-struct VoicingCase {
-    const char* line;  // code page 852
-    Symbols phones;
-};
-
-void ExpectVoicing(const std::vector<VoicingCase>& cases) {
-    for (const VoicingCase& c : cases) {
+void ExpectVoicing(const std::vector<LinePhonesCase>& cases) {
+    for (const LinePhonesCase& c : cases) {
         const ConsoleCapture console;
         auto sentence = CSentence::BuiltThrough(CSentence::Stage::kAssimilateVoicing, CString(c.line));
         EXPECT_EQ(SymbolsOf(sentence->List()), c.phones) << "line \"" << c.line << "\"";
