@@ -72,6 +72,9 @@ TEST(Install, PutsTheProgramItsManualPageAndTheModuleWhereTheyBelong) {
     ExpectTheModuleStarts(prefix / "lib/speech-dispatcher-modules/sd_mowa", config);
     for (const char* document : {"share/doc/mowa/copyright", "share/doc/mowa/changelog.gz"})
         EXPECT_TRUE(fs::is_regular_file(prefix / document)) << document;
+    // The whole licence, also in a build configured again (a cache entry would keep one line).
+    EXPECT_NE(ReadFile(prefix / "share/doc/mowa/copyright").find(ReadFile(kSource / "packaging" / "license.txt")),
+              std::string::npos);
 }
 
 // The package as it is built, looked at without installing it: its fields, its contents
