@@ -274,13 +274,12 @@ Case Reader::UnitCaseAt(std::size_t numeralAt, const Unit& unit) const {
     const std::optional<std::size_t> before = Before(numeralAt);
     const auto byKind = before ? lexicon_.unitCases.find(Lowered(Text(*before))) : lexicon_.unitCases.end();
     if (byKind != lexicon_.unitCases.end()) {
-        const Case grammaticalCase = lexicon_.timeUnits.count(unit.text) != 0 ? byKind->second.first : byKind->second.second;
-        return grammaticalCase == Case::kAccusative ? Case::kNominative : grammaticalCase;
+        return lexicon_.timeUnits.count(unit.text) != 0 ? byKind->second.first : byKind->second.second;
     }
     // A unit cannot show its case: "w 5 min" and "za 5 zł" mean the accusative, "z 5 kg" the genitive.
     for (const Case preferred : {Case::kAccusative, Case::kGenitive}) {
         if (std::find(preposition->counted.begin(), preposition->counted.end(), preferred) != preposition->counted.end()) {
-            return preferred == Case::kAccusative ? Case::kNominative : preferred;
+            return preferred;
         }
     }
     return preposition->counted.front();

@@ -139,12 +139,14 @@ void ReadUnits(Lexicon& lexicon) {
         if (row.fields[0].back() == '.') lexicon.fullStops.emplace(row.fields[0], true);  // "5 tys. Potem"
     }
     constexpr std::string_view kEndings = "case_endings";
-    for (const TableRow& row : TableRows(kEndings, tables::kCaseEndings, 5, 5)) {
+    for (const TableRow& row : TableRows(kEndings, tables::kCaseEndings, 6, 6)) {
         CaseEnding ending{KeywordOf(kEndings, row, 0, {"singular", "plural"}) == 1 ? lexicon::Number::kPlural
                                                                                  : lexicon::Number::kSingular,
                           Given(row.fields[1]), {}};
-        constexpr Case kColumns[] = {Case::kDative, Case::kInstrumental, Case::kLocative};
-        for (std::size_t i = 0; i < std::size(kColumns); ++i) ending.endings[static_cast<std::size_t>(kColumns[i])] = row.fields[2 + i];
+        constexpr Case kColumns[] = {Case::kDative, Case::kAccusative, Case::kInstrumental, Case::kLocative};
+        for (std::size_t i = 0; i < std::size(kColumns); ++i) {
+            ending.endings[static_cast<std::size_t>(kColumns[i])] = Given(row.fields[2 + i]);
+        }
         lexicon.caseEndings.push_back(ending);
     }
     for (const auto& [unit, name, line] : hundredths) {

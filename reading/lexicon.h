@@ -68,7 +68,7 @@ struct Unit {  // units.txt
 struct CaseEnding {  // case_endings.txt
     lexicon::Number number;
     std::string_view ending;
-    CaseForms endings;  // dative, instrumental and locative
+    CaseForms endings;  // dative, accusative, instrumental and locative
 };
 
 struct SymbolReading {  // symbol_readings.txt

@@ -417,7 +417,10 @@ std::size_t Reader::ReadWithUnit(const Numeral& numeral, std::size_t unitAt, con
     // "do 5 kg": do pięciu kilogramów.
     const Case grammaticalCase = before ? Case::kNominative : UnitCaseAt(std::min(numeral.at, unitAt), unit);
     const auto sayCounted = [&](unsigned long long count, const Unit& counted) {
-        if (grammaticalCase == Case::kNominative) {
+        // The accusative shows in one feminine thing alone: "w jedną godzinę", "w dwie godziny".
+        const bool likeNominative = grammaticalCase == Case::kNominative ||
+                                    (grammaticalCase == Case::kAccusative && (count != 1 || counted.gender != Gender::kFeminine));
+        if (likeNominative) {
             Say(Cardinal(count, counted.gender));
             Say(FormOf(counted, count));
         } else {

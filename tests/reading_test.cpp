@@ -97,6 +97,9 @@ TEST(Reading, ReadsUnitsAndMoneyInTheNumbersForm) {
         {"za 5 min i w 5 min", "za pięć minut i w pięć minut"},
         {"w 180 °C i w 90%", "w stu osiemdziesięciu stopniach Celsjusza i w dziewięćdziesięciu procentach"},
         {"po 5 min i po 5 zł", "po pięciu minutach i po pięć złotych"},
+        // One feminine thing shows the accusative, and a stem its change before an ending.
+        {"na 1 szt., w 1 h i przez 1 min", "na jedną sztukę, w jedną godzinę i przez jedną minutę"},
+        {"w 1 szt., po 1 min i po 1 s", "w jednej sztuce, po jednej minucie i po jednej sekundzie"},
         {"do -10°C", "do minus dziesięciu stopni Celsjusza"},
     };
     for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
