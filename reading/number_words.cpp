@@ -126,9 +126,25 @@ Gender AgreeingGender(TagGender gender) {
     }
 }
 
+namespace {
+
+// The part of a number that a collective numeral says: the whole up to 20, above it the last two
+// digits up to 20 or else the last digit ("dwadzieścia dwoje", "sto dwanaścioro"); the rest is
+// said as a cardinal.
+unsigned long long CollectivePart(unsigned long long number) {
+    if (number <= 20) return number;
+    return number % 100 <= 20 ? number % 100 : number % 10;
+}
+
+const CaseForms& CollectiveForms(unsigned long long part) {
+    return (part < 20 ? TheLexicon().belowTwenty[part] : TheLexicon().tens[2]).collective;
+}
+
+}  // namespace
+
 bool CountsCollectively(unsigned long long number, TagGender gender) {
-    return gender == TagGender::kCollective && number >= 2 && number <= 20 &&
-           !(number < 20 ? TheLexicon().belowTwenty[number] : TheLexicon().tens[2]).collective[0].empty();
+    const unsigned long long part = CollectivePart(number);
+    return gender == TagGender::kCollective && part >= 2 && part <= 20 && !CollectiveForms(part)[0].empty();
 }
 
 namespace {
@@ -158,10 +174,12 @@ std::string Cardinal(unsigned long long number, Case grammaticalCase, TagGender 
     const Lexicon& lexicon = TheLexicon();
     const Gender gender = AgreeingGender(counted);
     if (CountsCollectively(number, counted)) {
-        const CaseForms& collective = (number < 20 ? lexicon.belowTwenty[number] : lexicon.tens[2]).collective;
+        const unsigned long long part = CollectivePart(number);
         const Case asked = grammaticalCase == Case::kAccusative || grammaticalCase == Case::kVocative ? Case::kNominative
                                                                                                        : grammaticalCase;
-        return std::string(collective[static_cast<std::size_t>(asked)]);
+        std::string words = number > part ? Cardinal(number - part, asked, TagGender::kNeuter) : std::string();
+        AppendWord(words, CollectiveForms(part)[static_cast<std::size_t>(asked)]);
+        return words;
     }
     const bool person = counted == TagGender::kPersonal;
     const bool animate = person || counted == TagGender::kAnimate;

@@ -174,6 +174,9 @@ TEST(Reading, NumbersTakeTheCaseAndGenderOfTheirNoun) {
         // Collective numerals for the nouns the dictionary marks.
         {"Mamy 2 dzieci i 2 drzwi.", "Mamy dwoje dzieci i dwoje drzwi."},
         {"z 3 dzieci, dzięki 2 dzieciom, o 3 dzieciach", "z trojgiem dzieci, dzięki dwojgu dzieciom, o trojgu dzieciach"},
+        // Above 20 the last part is collective, the rest a cardinal; 1 and round numbers are not.
+        {"22 dzieci, dla 25 dzieci, o 112 dzieciach", "dwadzieścia dwoje dzieci, dla dwudziestu pięciorga dzieci, o stu dwanaściorgu dzieciach"},
+        {"21 dzieci i 100 dzieci", "dwadzieścia jeden dzieci i sto dzieci"},
         {"z 3 dziećmi i 1 dziecko", "z trzema dziećmi i jedno dziecko"},
         // After a noun whose complement it is, a verbal noun or a verb of the genitive: the genitive.
         {"Usunięcie 10 plików i pobranie 5 plików", "Usunięcie dziesięciu plików i pobranie pięciu plików"},
