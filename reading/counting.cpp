@@ -266,15 +266,15 @@ std::string Reader::UnitInCase(const Unit& unit, unsigned long long count, Case 
     return words;
 }
 
-Case Reader::UnitCaseAt(std::size_t numeralAt, const Unit& unit) const {
+Case Reader::UnitCaseAt(std::size_t numeralAt, const Unit* unit) const {
     const Preposition* preposition = PrepositionBefore(numeralAt);
     if (!preposition || preposition->counted.empty()) {
         return AfterGenitiveGovernor(numeralAt) ? Case::kGenitive : Case::kNominative;
     }
     const std::optional<std::size_t> before = Before(numeralAt);
-    const auto byKind = before ? lexicon_.unitCases.find(Lowered(Text(*before))) : lexicon_.unitCases.end();
+    const auto byKind = before && unit ? lexicon_.unitCases.find(Lowered(Text(*before))) : lexicon_.unitCases.end();
     if (byKind != lexicon_.unitCases.end()) {
-        return lexicon_.timeUnits.count(unit.text) != 0 ? byKind->second.first : byKind->second.second;
+        return lexicon_.timeUnits.count(unit->text) != 0 ? byKind->second.first : byKind->second.second;
     }
     // A unit cannot show its case: "w 5 min" and "za 5 zł" mean the accusative, "z 5 kg" the genitive.
     for (const Case preferred : {Case::kAccusative, Case::kGenitive}) {

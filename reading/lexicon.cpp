@@ -58,6 +58,16 @@ void ReadNumbers(Lexicon& lexicon) {
         constexpr Case kColumns[] = {Case::kNominative, Case::kGenitive, Case::kDative, Case::kInstrumental, Case::kLocative};
         for (std::size_t i = 0; i < std::size(kColumns); ++i) forms[static_cast<std::size_t>(kColumns[i])] = row.fields[1 + i];
     }
+    constexpr std::string_view kHalves = "halves";
+    std::array<bool, 3> halvesGiven{};
+    for (const TableRow& row : TableRows(kHalves, tables::kHalves, 3, 3)) {
+        const std::size_t whole = KeywordOf(kHalves, row, 0, {"0", "1", "more"});
+        lexicon.halves[whole] = {row.fields[1], row.fields[2]};
+        halvesGiven[whole] = true;
+    }
+    if (halvesGiven != std::array<bool, 3>{true, true, true}) {
+        throw std::logic_error("table \"halves\": 0, 1 and more each need a row");
+    }
     constexpr std::string_view kCasesTable = "cardinal_cases";
     constexpr Case kColumns[] = {Case::kGenitive, Case::kDative, Case::kAccusative, Case::kInstrumental, Case::kLocative};
     for (const TableRow& row : TableRows(kCasesTable, tables::kCardinalCases, 7, 7)) {

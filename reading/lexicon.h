@@ -89,6 +89,8 @@ struct Lexicon {
     std::array<NumberWord, 10> tens;         // [2] is 20 ... [9] is 90
     std::array<NumberWord, 10> hundreds;     // [1] is 100 ... [9] is 900
     std::vector<Scale> scales;               // ascending
+    // halves.txt: [0] for 0, [1] for 1, [2] after any other whole; each by Gender (masculine or feminine).
+    std::array<std::array<std::string_view, 2>, 3> halves;
     std::array<std::string_view, 13> monthGenitives;  // [1] is January's
     std::unordered_set<std::string_view> genitiveMonths;  // the same, to look a word up in
     std::unordered_set<std::string_view> monthNames;      // the nominatives

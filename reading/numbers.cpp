@@ -155,8 +155,37 @@ std::size_t Reader::ReadNumber(std::size_t at) {
             return end;
         }
     }
+    if (const std::optional<std::string> halves = HalvesBeforeNoun(numeral, next)) {
+        Say(*halves);
+        return end;
+    }
     Say(CardinalOf(numeral, Gender::kMasculine));
     return end;
+}
+
+std::optional<std::string> Reader::HalvesOf(const Numeral& numeral, Gender gender, Case grammaticalCase) const {
+    if (!numeral.value || numeral.decimals != "5") return std::nullopt;
+    const std::size_t column = gender == Gender::kFeminine ? 1 : 0;
+    const unsigned long long whole = *numeral.value;
+    if (whole <= 1) return std::string(lexicon_.halves[whole][column]);
+    std::string words = grammaticalCase == Case::kNominative || grammaticalCase == Case::kAccusative
+                            ? Cardinal(whole, gender)
+                            : Cardinal(whole, grammaticalCase, TagGenderOf(gender));
+    AppendWord(words, lexicon_.halves[2][column]);
+    return words;
+}
+
+std::optional<std::string> Reader::HalvesBeforeNoun(const Numeral& numeral, std::size_t nounAt) const {
+    if (!numeral.value || numeral.decimals != "5" || !Is(nounAt, TokenKind::kWord)) return std::nullopt;
+    for (const lexicon::Form& form : FormsAt(nounAt)) {
+        if (form.part != lexicon::Part::kNoun || !form.numbers.Has(lexicon::Number::kSingular) || !form.cases.Has(Case::kGenitive)) continue;
+        using lexicon::TagGender;
+        for (const TagGender gender : {TagGender::kFeminine, TagGender::kNeuter, TagGender::kInanimate,
+                                       TagGender::kAnimate, TagGender::kPersonal}) {
+            if (form.genders.Has(gender)) return HalvesOf(numeral, AgreeingGender(gender), UnitCaseAt(numeral.at, nullptr));
+        }
+    }
+    return std::nullopt;
 }
 
 Reader::Numeral Reader::NumeralAt(std::size_t at) const {
@@ -409,13 +438,15 @@ std::size_t Reader::ReadCurrencyBefore(std::size_t at, const Unit* unit, std::si
 }
 
 // The numeral, then the unit in the form the number asks for, and a second unit after it
-// ("5 mln zł") in its many form. A currency with two decimal places reads them as its
-// hundredths: "49,99 zł" is czterdzieści dziewięć złotych dziewięćdziesiąt dziewięć groszy.
+// ("5 mln zł") in its many form. A currency with one or two decimal places reads them as its
+// hundredths: "49,99 zł" is czterdzieści dziewięć złotych dziewięćdziesiąt dziewięć groszy,
+// "2,5 zł" dwa złote pięćdziesiąt groszy. A whole and a half of any other unit is said so:
+// "1,5 l" półtora litra.
 std::size_t Reader::ReadWithUnit(const Numeral& numeral, std::size_t unitAt, const Unit& unit, std::size_t unitEnd) {
     const bool before = unitAt < numeral.end;  // "$5"
     const std::size_t end = before ? numeral.end : unitEnd;
     // "do 5 kg": do pięciu kilogramów.
-    const Case grammaticalCase = before ? Case::kNominative : UnitCaseAt(std::min(numeral.at, unitAt), unit);
+    const Case grammaticalCase = before ? Case::kNominative : UnitCaseAt(std::min(numeral.at, unitAt), &unit);
     const auto sayCounted = [&](unsigned long long count, const Unit& counted) {
         // The accusative shows in one feminine thing alone: "w jedną godzinę", "w dwie godziny".
         const bool likeNominative = grammaticalCase == Case::kNominative ||
@@ -428,12 +459,19 @@ std::size_t Reader::ReadWithUnit(const Numeral& numeral, std::size_t unitAt, con
             Say(UnitInCase(counted, count, grammaticalCase));
         }
     };
-    if (unit.hundredths && numeral.value && numeral.decimals.size() == 2) {
-        const unsigned long long hundredths = static_cast<unsigned long long>(SmallValue(numeral.decimals));
+    // A unit of one form for every number ("procent") keeps its decimals.
+    const std::optional<std::string> halves =
+        unit.fraction != unit.many ? HalvesOf(numeral, unit.gender, grammaticalCase) : std::nullopt;
+    if (unit.hundredths && numeral.value && (numeral.decimals.size() == 1 || numeral.decimals.size() == 2)) {
+        const unsigned long long hundredths =
+            static_cast<unsigned long long>(SmallValue(numeral.decimals)) * (numeral.decimals.size() == 1 ? 10 : 1);
         if (*numeral.value != 0 || hundredths == 0) sayCounted(*numeral.value, unit);
         if (hundredths != 0) sayCounted(hundredths, *unit.hundredths);
     } else if (numeral.value && numeral.decimals.empty()) {
         sayCounted(*numeral.value, unit);
+    } else if (halves) {
+        Say(*halves);
+        Say(unit.fraction);
     } else {
         Say(CardinalOf(numeral, unit.gender));
         Say(!numeral.decimals.empty() ? unit.fraction : unit.many);

@@ -122,6 +122,12 @@ private:
     // after the word, or `wordAt` where they are none.
     std::size_t ReadCompound(unsigned long long number, std::size_t wordAt);
     std::optional<std::string> FractionAt(unsigned long long numerator, std::size_t denominatorAt) const;
+    // A whole number and a half ("2,5") in the case and gender of what it counts, which is in the
+    // genitive singular after it; nothing for any other number.
+    std::optional<std::string> HalvesOf(const Numeral& numeral, Gender gender, Case grammaticalCase) const;
+    // The same before a noun written in the genitive singular ("2,5 roku"), in the case the words
+    // before it give.
+    std::optional<std::string> HalvesBeforeNoun(const Numeral& numeral, std::size_t nounAt) const;
 
     // counting.cpp
     lexicon::Forms FormsAt(std::size_t at) const;  // of the word at `at`, or lowered
@@ -139,8 +145,9 @@ private:
 
     // A unit's name in a case the number before it is in, after `count`.
     std::string UnitInCase(const Unit& unit, unsigned long long count, Case grammaticalCase) const;
-    // The case a preposition, or a word that governs the genitive, gives a number and its unit.
-    Case UnitCaseAt(std::size_t numeralAt, const Unit& unit) const;
+    // The case a preposition, or a word that governs the genitive, gives a number and its unit
+    // (or the noun it counts, when `unit` is null).
+    Case UnitCaseAt(std::size_t numeralAt, const Unit* unit) const;
     // After a noun of genitive_nouns.txt, a verbal noun or a verb of genitive_verbs.txt.
     bool AfterGenitiveGovernor(std::size_t at) const;
 

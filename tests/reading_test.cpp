@@ -69,14 +69,22 @@ TEST(Reading, ReadsUnitsAndMoneyInTheNumbersForm) {
     const ReadCase cases[] = {
         // Units in the number's form.
         {"1 zł, 2 zł, 5 zł, 12 zł, 22 zł, 112 zł", "jeden złoty, dwa złote, pięć złotych, dwanaście złotych, dwadzieścia dwa złote, sto dwanaście złotych"},
-        {"1,5 l i 2 kg i 250 g", "jeden przecinek pięć litra i dwa kilogramy i dwieście pięćdziesiąt gramów"},
+        {"1,25 l i 2 kg i 250 g", "jeden przecinek dwadzieścia pięć litra i dwa kilogramy i dwieście pięćdziesiąt gramów"},
         {"3 km, 1 m, 4 cm, 10 mm", "trzy kilometry, jeden metr, cztery centymetry, dziesięć milimetrów"},
         {"1 min, 2 min, 2 h", "jedna minuta, dwie minuty, dwie godziny"},
         {"5 km/h", "pięć kilometrów na godzinę"},
         {"20°, 1°C i 25 °C", "dwadzieścia stopni, jeden stopień Celsjusza i dwadzieścia pięć stopni Celsjusza"},
         {"1 €, 3 euro, $5, 10 $", "jedno euro, trzy euro, pięć dolarów, dziesięć dolarów"},
         {"1,01 zł i 0,99 zł i 2,00 zł", "jeden złoty jeden grosz i dziewięćdziesiąt dziewięć groszy i dwa złote"},
-        {"5 mln zł i 1,5 mln zł", "pięć milionów złotych i jeden przecinek pięć miliona złotych"},
+        {"2,5 zł i 0,5 zł", "dwa złote pięćdziesiąt groszy i pięćdziesiąt groszy"},
+        // A whole and a half, before a unit or a noun in the genitive singular, in the case of the
+        // preposition before it.
+        {"0,5 l, 1,5 l, 1,5 h i 2,5 kg", "pół litra, półtora litra, półtorej godziny i dwa i pół kilograma"},
+        {"1,5 mln zł i 3,5 tys. zł", "półtora miliona złotych i trzy i pół tysiąca złotych"},
+        {"do 2,5 kg i przed 2,5 h", "do dwóch i pół kilograma i przed dwiema i pół godziny"},
+        {"2,5 roku, 22,5 godziny i 2,5 osoby", "dwa i pół roku, dwadzieścia dwie i pół godziny i dwie i pół osoby"},
+        {"2,5 kilogramy i 4,5%", "dwa przecinek pięć kilogramy i cztery przecinek pięć procent"},  // as written
+        {"5 mln zł i 2,25 mln zł", "pięć milionów złotych i dwa przecinek dwadzieścia pięć miliona złotych"},
         {"Za kg płacę 5 zł.", "Za kilogram płacę pięć złotych."},
         // Without a space, and the units of computers and electricity.
         {"20zł, 10PLN i 5 pln", "dwadzieścia złotych, dziesięć złotych i pięć złotych"},

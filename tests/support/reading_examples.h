@@ -23,7 +23,7 @@ inline constexpr ReadingExample kReadingExamples[] = {
     {"Przyszło 22 000 osób.", "Przyszło dwadzieścia dwa tysiące osób."},
     {"Kod 007.", "Kod zero zero siedem."},
     {"Wzrost o 7,5 procent.", "Wzrost o siedem przecinek pięć procent."},
-    {"Kup 1,5 l mleka.", "Kup jeden przecinek pięć litra mleka."},
+    {"Kup 1,5 l mleka.", "Kup półtora litra mleka."},
     {"Waży 2 kg, a tamten 5 kg.", "Waży dwa kilogramy, a tamten pięć kilogramów."},
     {"Jechał 90 km/h.", "Jechał dziewięćdziesiąt kilometrów na godzinę."},
     {"Urodził się 15 sierpnia.", "Urodził się piętnastego sierpnia."},
