@@ -29,7 +29,9 @@ std::optional<bool> IsCapitalAt(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
     const std::size_t announced = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
     if (text.size() < announced && std::all_of(text.begin() + 1, text.end(), IsUtf8Continuation)) return std::nullopt;
-    if (const std::optional<Utf8Character> decoded = WellFormedCharacter(text)) return reading::IsCapital(decoded->character);
+    if (const std::optional<Utf8Character> decoded = WellFormedCharacter(text)) {
+        return reading::IsCapital(decoded->character);
+    }
     std::size_t length = 0;
     return reading::IsCapital(Utf8CharacterAt(Cp852ToUtf8(text.substr(0, 1)), 0, length));
 }

@@ -1,10 +1,9 @@
 #include "platform/table_rows.h"
 
-
 #include <algorithm>
 #include <charconv>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/utf8.h"

@@ -177,12 +177,16 @@ std::optional<std::string> Reader::HalvesOf(const Numeral& numeral, Gender gende
 
 std::optional<std::string> Reader::HalvesBeforeNoun(const Numeral& numeral, std::size_t nounAt) const {
     if (!numeral.value || numeral.decimals != "5" || !Is(nounAt, TokenKind::kWord)) return std::nullopt;
+    using lexicon::TagGender;
     for (const lexicon::Form& form : FormsAt(nounAt)) {
-        if (form.part != lexicon::Part::kNoun || !form.numbers.Has(lexicon::Number::kSingular) || !form.cases.Has(Case::kGenitive)) continue;
-        using lexicon::TagGender;
+        const bool genitiveSingular = form.part == lexicon::Part::kNoun && form.numbers.Has(lexicon::Number::kSingular) &&
+                                      form.cases.Has(Case::kGenitive);
+        if (!genitiveSingular) continue;
         for (const TagGender gender : {TagGender::kFeminine, TagGender::kNeuter, TagGender::kInanimate,
                                        TagGender::kAnimate, TagGender::kPersonal}) {
-            if (form.genders.Has(gender)) return HalvesOf(numeral, AgreeingGender(gender), UnitCaseAt(numeral.at, nullptr));
+            if (form.genders.Has(gender)) {
+                return HalvesOf(numeral, AgreeingGender(gender), UnitCaseAt(numeral.at, nullptr));
+            }
         }
     }
     return std::nullopt;
@@ -449,8 +453,9 @@ std::size_t Reader::ReadWithUnit(const Numeral& numeral, std::size_t unitAt, con
     const Case grammaticalCase = before ? Case::kNominative : UnitCaseAt(std::min(numeral.at, unitAt), &unit);
     const auto sayCounted = [&](unsigned long long count, const Unit& counted) {
         // The accusative shows in one feminine thing alone: "w jedną godzinę", "w dwie godziny".
-        const bool likeNominative = grammaticalCase == Case::kNominative ||
-                                    (grammaticalCase == Case::kAccusative && (count != 1 || counted.gender != Gender::kFeminine));
+        const bool oneFeminine = count == 1 && counted.gender == Gender::kFeminine;
+        const bool likeNominative =
+            grammaticalCase == Case::kNominative || (grammaticalCase == Case::kAccusative && !oneFeminine);
         if (likeNominative) {
             Say(Cardinal(count, counted.gender));
             Say(FormOf(counted, count));
