@@ -381,7 +381,8 @@ void Reader::SayYearNoun() {
     if (year != lexicon_.abbreviations.end()) Say(year->second.Form(Case::kGenitive));
 }
 
-// The case of an hour after "godz." or "godzina": that of the preposition before the word.
+// The case of an hour after "godz." or "godzina": that of the preposition before the word. After
+// a number the word counts hours, and no hour follows it ("2 godz. 15 min").
 std::optional<Case> Reader::CaseOfHourAfter(std::size_t at) const {
     std::optional<std::size_t> before = Before(at);
     if (before && IsMark(*before, U'.') && *before > 0) before = *before - 1;
@@ -389,6 +390,8 @@ std::optional<Case> Reader::CaseOfHourAfter(std::size_t at) const {
     const std::string word = Lowered(Text(*before));
     const bool abbreviated = IsMark(*before + 1, U'.') && word == "godz";
     if (!abbreviated && word.compare(0, 6, "godzin") != 0) return std::nullopt;
+    const std::optional<std::size_t> count = Before(*before);
+    if (count && Is(*count, TokenKind::kNumber)) return std::nullopt;
     return CaseOfPrepositionBefore(*before).value_or(Case::kNominative);
 }
 

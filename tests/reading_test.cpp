@@ -129,6 +129,8 @@ TEST(Reading, ReadsDatesAndTimesAsOrdinals) {
         {"14:45 i 6:05", "czternasta czterdzieści pięć i szósta zero pięć"},
         {"o 14:45 i o 9:00 i do 17:00", "o czternastej czterdzieści pięć i o dziewiątej i do siedemnastej"},
         {"o godz. 15 i godz. 15.30", "o godzinie piętnastej i godzina piętnasta trzydzieści"},
+        // After a number "godz." counts hours, and the number after it is no hour.
+        {"2 godz. 15 min i 2 godziny 15 minut", "dwie godziny piętnaście minut i dwie godziny piętnaście minut"},
     };
     for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
 }
