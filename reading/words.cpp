@@ -135,13 +135,23 @@ std::string Reader::AbbreviationAgreeing(const Abbreviation& abbreviation, std::
         std::string words(reading.substr(0, space == std::string_view::npos ? 0 : space + 1));
         return words + Adjective(last, AgreeingCase(*agreement), AgreeingGender(*agreement));
     }
-    // A woman's title does not decline ("dla mgr Kowalskiej" is dla magister Kowalskiej), but
-    // where it is another word ("p. Kowalska": pani Kowalska).
     const std::string_view head = reading.substr(0, reading.find(' '));
     bool title = false;  // of a man, as doktor and pan are
     for (const lexicon::Form& form : lexicon::FormsOf(dictionary_, head)) {
         title = title || (form.part == lexicon::Part::kNoun && form.genders.Has(lexicon::TagGender::kPersonal));
     }
+    // A place's name that is a noun is in a case of its own ("ul. Mickiewicza": ulica Mickiewicza,
+    // "przy ul. Kościuszki": przy ulicy Kościuszki); the place takes it only where the
+    // preposition gives it too ("w m. st. Warszawie"). A name that is an adjective agrees ("przy
+    // ul. Długiej").
+    if (!title && !FormsAt(wordAt).Has(lexicon::Part::kAdjective)) {
+        const Preposition* preposition = PrepositionBefore(at);
+        const bool given = preposition && std::find(preposition->counted.begin(), preposition->counted.end(),
+                                                    agreement->grammaticalCase) != preposition->counted.end();
+        if (!given) return alone;
+    }
+    // A woman's title does not decline ("dla mgr Kowalskiej" is dla magister Kowalskiej), but
+    // where it is another word ("p. Kowalska": pani Kowalska).
     const bool woman = title && agreement->gender == lexicon::TagGender::kFeminine;
     if (!woman) return std::string(abbreviation.Form(AgreeingCase(*agreement)));
     const auto feminine = lexicon_.feminineTitles.find(TextOf(at, after));

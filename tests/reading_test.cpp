@@ -292,6 +292,8 @@ TEST(Reading, ReadsAbbreviationsAsTheirWords) {
         {"np. jabłka, itd., itp.", "na przykład jabłka, i tak dalej, i tym podobne."},
         {"Np. m.in. tzw. tzn. ok. 5 km", "na przykład między innymi tak zwany to znaczy około pięciu kilometrów"},
         {"ul. Długa, przy ul. Długiej", "ulica Długa, przy ulicy Długiej"},
+        // A street named by a noun keeps the street's own case: ulica, not ulicy, Mickiewicza.
+        {"ul. Mickiewicza 5, os. Tysiąclecia, przy ul. Kościuszki", "ulica Mickiewicza pięć, osiedle Tysiąclecia, przy ulicy Kościuszki"},
         {"dr Nowak, dr. Nowak, prof. Kowalski", "doktor Nowak, doktor Nowak, profesor Kowalski"},
         {"Firma sp. z o.o.", "Firma spółka z ograniczoną odpowiedzialnością."},
         {"Ala ma kota itd.", "Ala ma kota i tak dalej."},
