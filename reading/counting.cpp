@@ -160,13 +160,15 @@ std::optional<Agreement> Reader::CountedAgreement(unsigned long long number, std
 }
 
 std::optional<Agreement> Reader::AdjectiveAgreement(std::size_t nounAt, const std::vector<Case>& cases,
-                                                            bool named) const {
+                                                            bool named, bool adjectival) const {
     const lexicon::Forms forms = FormsAt(nounAt);
     if (forms.Empty()) return std::nullopt;
     for (const Number number : {Number::kSingular, Number::kPlural}) {
         for (const TagGender gender : named ? kNamedGenders : kCountedGenders) {
             for (const Case grammaticalCase : cases) {
-                if (NounFits(forms, number, grammaticalCase, gender)) return Agreement{grammaticalCase, number, gender};
+                if (NounFits(forms, number, grammaticalCase, gender, adjectival)) {
+                    return Agreement{grammaticalCase, number, gender};
+                }
             }
         }
     }

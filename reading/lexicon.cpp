@@ -198,6 +198,14 @@ void ReadWords(Lexicon& lexicon) {
                                                              : std::optional<lexicon::TagGender>(static_cast<lexicon::TagGender>(gender - 1)));
     }
     for (const TableRow& row : TableRows("score_words", tables::kScoreWords, 1, 1)) lexicon.scoreWords.insert(row.fields[0]);
+    constexpr std::string_view kStreetTable = "street_words";
+    for (const TableRow& row : TableRows(kStreetTable, tables::kStreetWords, 3, 3)) {
+        if (KeywordOf(kStreetTable, row, 0, {"street", "flat"}) == 0) {
+            lexicon.streetWords.insert(row.fields[1]);
+        } else {
+            lexicon.flatWords.emplace(row.fields[1], row.fields[2]);
+        }
+    }
     for (const TableRow& row : TableRows("genitive_nouns", tables::kGenitiveNouns, 1, 1)) {
         lexicon.genitiveNouns.insert(row.fields[0]);
     }

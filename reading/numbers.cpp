@@ -44,6 +44,7 @@ std::size_t Reader::ReadNumber(std::size_t at) {
         Say(DigitByDigit(Text(at)));
         return at + 1;
     }
+    if (const std::size_t after = ReadHouseNumber(at); after != at) return after;
     if (const std::size_t after = ReadDate(at); after != at) return after;
     if (const std::size_t after = ReadScore(at); after != at) return after;
     if (const std::size_t after = ReadTime(at, CaseOfHourAfter(at)); after != at) return after;
@@ -363,6 +364,57 @@ std::size_t Reader::ReadScore(std::size_t at) {
     Say("do");
     Say(Cardinal(*theirs, Case::kGenitive, lexicon::TagGender::kInanimate));
     return at + 3;
+}
+
+std::size_t Reader::ReadHouseNumber(std::size_t at) {
+    std::size_t end = at + 1;
+    while (IsMark(end, U'/') && Is(end + 1, TokenKind::kNumber)) end += 2;
+    const std::size_t flatAt = SkipSpace(end);
+    const auto flat = Is(flatAt, TokenKind::kWord) && IsMark(flatAt + 1, U'.')
+                          ? lexicon_.flatWords.find(Lowered(Text(flatAt)) + ".")
+                          : lexicon_.flatWords.end();
+    const std::size_t flatNumberAt = SkipSpace(flatAt + 2);
+    const bool hasFlat = flat != lexicon_.flatWords.end() && Is(flatNumberAt, TokenKind::kNumber);
+    // A noun after the numbers is what they count: "na ul. Długiej 3/4 mieszkańców".
+    const bool counts = !hasFlat && Is(flatAt, TokenKind::kWord) && FormsAt(flatAt).Has(lexicon::Part::kNoun);
+    if ((end == at + 1 && !hasFlat) || counts || !AfterStreetName(at)) return at;
+    for (std::size_t part = at; part < end; part += 2) {
+        if (part != at) {
+            for (const SymbolReading& reading : lexicon_.symbolReadings) {
+                if (reading.character == U'/' && reading.where == SymbolReading::Where::kBetweenNumbers) {
+                    Say(reading.reading);
+                    break;
+                }
+            }
+        }
+        Say(NumberOrDigits(Text(part)));
+    }
+    if (!hasFlat) return end;
+    Say(flat->second);
+    Say(NumberOrDigits(Text(flatNumberAt)));
+    return flatNumberAt + 1;
+}
+
+// Past the street's name, capitalised words, roman numerals and abbreviations, to a street's
+// word of street_words.txt, as written or by its lemma.
+bool Reader::AfterStreetName(std::size_t numberAt) const {
+    std::optional<std::size_t> before = Before(numberAt);
+    for (int names = 0; names < 5 && before; ++names) {
+        const bool dotted = IsMark(*before, U'.') && *before > 0;
+        const std::size_t wordAt = dotted ? *before - 1 : *before;
+        if (!Is(wordAt, TokenKind::kWord)) return false;
+        const std::string word = Lowered(Text(wordAt));
+        bool street = dotted && lexicon_.streetWords.count(word + ".") != 0;
+        if (!dotted) {
+            dictionary_.ForEachEntry(word, [&](std::string_view lemma, std::string_view) {
+                street = street || lexicon_.streetWords.count(lemma) != 0;
+            });
+        }
+        if (street) return names > 0;
+        if (!dotted && !IsCapital(tokens_[wordAt].first)) return false;
+        before = Before(wordAt);
+    }
+    return false;
 }
 
 bool Reader::IsMonthAt(std::size_t at) const {

@@ -105,6 +105,10 @@ private:
     bool IsPhoneNumber(const Numeral& numeral) const;
     std::string CardinalOf(const Numeral& numeral, Gender gender) const;
     std::size_t ReadDate(std::size_t at);
+    // "ul. Długa 12/14 m. 5": a house's numbers parted by '/', and a flat's after its word
+    // (street_words.txt); the token after them, or `at` where they are no such numbers.
+    std::size_t ReadHouseNumber(std::size_t at);
+    bool AfterStreetName(std::size_t numberAt) const;
     Case DayCaseAt(std::size_t at) const;  // of the day of a date at `at`
     std::size_t ReadTime(std::size_t at, std::optional<Case> hourCase);
     // The token after a time at `at` (an hour, with minutes after ':' or a `dotted` '.'; the hour
@@ -136,8 +140,10 @@ private:
     std::vector<Case> CasesAt(std::size_t at) const;  // of a word at `at`, by the preposition before it
     std::optional<Agreement> CountedAgreement(unsigned long long number, std::size_t numeralAt, std::size_t nounAt) const;
     // The case, number and gender of the noun at `nounAt` among `cases`, for an ordinal; a
-    // name's (`named`) own gender comes first.
-    std::optional<Agreement> AdjectiveAgreement(std::size_t nounAt, const std::vector<Case>& cases, bool named) const;
+    // name's (`named`) own gender comes first. An `adjectival` name may be an adjective's form
+    // ("ul. Długiej").
+    std::optional<Agreement> AdjectiveAgreement(std::size_t nounAt, const std::vector<Case>& cases, bool named,
+                                                bool adjectival = false) const;
     std::optional<std::string> OrdinalAgreeing(unsigned long long number, const Agreement& agreement) const;
     std::size_t CountedNounAt(std::size_t numeralEnd, std::size_t* secondAt) const;
     // The whole number in the case and gender of what it counts; nothing where nothing says.

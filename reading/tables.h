@@ -30,6 +30,7 @@ extern const std::string_view kRareNouns;
 extern const std::string_view kScales;
 extern const std::string_view kScoreWords;
 extern const std::string_view kSymbolReadings;
+extern const std::string_view kStreetWords;
 extern const std::string_view kSymbols;
 extern const std::string_view kTimeUnits;
 extern const std::string_view kUnitCases;

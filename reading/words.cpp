@@ -128,8 +128,9 @@ std::string Reader::AbbreviationAgreeing(const Abbreviation& abbreviation, std::
         wordAt = SkipSpace(IsMark(wordAt + 1, U'.') ? wordAt + 2 : wordAt + 1);
     }
     const bool name = Is(wordAt, TokenKind::kWord) && IsCapital(tokens_[wordAt].first);
+    const bool adjectivalName = name && FormsAt(wordAt).Has(lexicon::Part::kAdjective);
     const std::optional<Agreement> agreement =
-        declines && (name || adjective) ? AdjectiveAgreement(wordAt, CasesAt(at), name) : std::nullopt;
+        declines && (name || adjective) ? AdjectiveAgreement(wordAt, CasesAt(at), name, adjectivalName) : std::nullopt;
     if (!agreement) return alone;
     if (adjective) {
         std::string words(reading.substr(0, space == std::string_view::npos ? 0 : space + 1));
@@ -144,7 +145,7 @@ std::string Reader::AbbreviationAgreeing(const Abbreviation& abbreviation, std::
     // "przy ul. Kościuszki": przy ulicy Kościuszki); the place takes it only where the
     // preposition gives it too ("w m. st. Warszawie"). A name that is an adjective agrees ("przy
     // ul. Długiej").
-    if (!title && !FormsAt(wordAt).Has(lexicon::Part::kAdjective)) {
+    if (!title && !adjectivalName) {
         const Preposition* preposition = PrepositionBefore(at);
         const bool given = preposition && std::find(preposition->counted.begin(), preposition->counted.end(),
                                                     agreement->grammaticalCase) != preposition->counted.end();

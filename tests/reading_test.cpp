@@ -347,6 +347,9 @@ TEST(Reading, ReadsSymbolsAddressesAndTelephoneNumbers) {
         {"s. 12–15, pkt 3-5 i art. 5-7 ustawy", "strony dwanaście do piętnastu, punkty trzy do pięciu i artykuły pięć do siedmiu ustawy"},
         {"6-latkami", "sześciolatkami"},
         // Addresses.
+        {"ul. Długa 12/14 m. 5, al. gen. Andersa 3 lok. 2", "ulica Długa dwanaście przez czternaście mieszkanie pięć, aleja generała Andersa trzy lokal dwa"},
+        {"przy ul. Jana Pawła II 5/7, na pl. Zamkowym 1/13", "przy ulicy Jana Pawła drugiego pięć przez siedem, na placu Zamkowym jeden przez trzynaście"},
+        {"na ul. Długiej 3/4 mieszkańców", "na ulicy Długiej trzy czwarte mieszkańców"},  // a noun counted: a fraction
         {"www.mowa.pl", "wu wu wu kropka mowa kropka pe el"},
         {"https://mowa.pl/o-nas", "mowa kropka pe el ukośnik o minus nas"},
         {"(jan.kowalski@poczta.com)", "(jan kropka kowalski małpa poczta kropka kom)"},
