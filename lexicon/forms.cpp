@@ -36,6 +36,13 @@ constexpr Name kGenders[] = {
     {"p2", static_cast<unsigned>(TagGender::kCollective)},    {"p3", static_cast<unsigned>(TagGender::kPluraleTantum)},
 };
 
+constexpr Name kVerbForms[] = {
+    {"fin", static_cast<unsigned>(VerbForm::kFinite)},        {"praet", static_cast<unsigned>(VerbForm::kPast)},
+    {"inf", static_cast<unsigned>(VerbForm::kInfinitive)},    {"impt", static_cast<unsigned>(VerbForm::kImperative)},
+    {"imps", static_cast<unsigned>(VerbForm::kImpersonal)},   {"bedzie", static_cast<unsigned>(VerbForm::kFuture)},
+    {"pcon", static_cast<unsigned>(VerbForm::kAdverbial)},    {"pant", static_cast<unsigned>(VerbForm::kAdverbial)},
+};
+
 template <std::size_t N>
 const Name* Find(const Name (&names)[N], std::string_view tag) {
     for (const Name& name : names) {
@@ -65,11 +72,16 @@ Form FormOfTag(std::string_view tag) {
     Form form;
     const std::size_t colon = tag.find(':');
     if (const Name* part = Find(kParts, tag.substr(0, colon))) form.part = static_cast<Part>(part->value);
+    // A verb's form is its first field ("verb:impt:sg"), or its part of speech ("fin:sg").
+    if (const Name* verbForm = Find(kVerbForms, tag.substr(0, colon))) form.verbForm = static_cast<VerbForm>(verbForm->value);
     if (colon == std::string_view::npos) return form;
     // The fields after the part of speech, each looked up in the category it can belong to.
     for (std::string_view rest = tag.substr(colon + 1); !rest.empty();) {
         const std::size_t next = rest.find(':');
         const std::string_view field = rest.substr(0, next);
+        if (form.part == Part::kVerb && form.verbForm == VerbForm::kNone) {
+            if (const Name* verbForm = Find(kVerbForms, field)) form.verbForm = static_cast<VerbForm>(verbForm->value);
+        }
         if (!AddAlternatives(field, kNumbers, form.numbers) && !AddAlternatives(field, kCaseNames, form.cases)) {
             AddAlternatives(field, kGenders, form.genders);
         }

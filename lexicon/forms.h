@@ -54,10 +54,15 @@ private:
     std::uint16_t bits_ = 0;
 };
 
+// A verb's form: fin, praet, inf, impt (wybierz), imps (wybrano), bedzie, and the adverbial
+// participles pcon and pant.
+enum class VerbForm : std::uint8_t { kNone, kFinite, kPast, kInfinitive, kImperative, kImpersonal, kFuture, kAdverbial };
+
 // One tag: "subst:pl:inst:m1.m2" is a noun, plural, instrumental, m1 or m2. What the tag does
 // not name is empty.
 struct Form {
     Part part = Part::kOther;
+    VerbForm verbForm = VerbForm::kNone;
     Values<Number> numbers;
     Values<Case> cases;
     Values<TagGender> genders;

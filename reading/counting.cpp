@@ -192,6 +192,42 @@ std::size_t Reader::CountedNounAt(std::size_t numeralEnd, std::size_t* secondAt)
     return NounAfter(at);
 }
 
+// "wybierz 1 z 4 odpowiedzi" (jedną z czterech), "z 5 kandydatów wybrano 2" (dwóch): a number
+// that counts a part of what a number after "z" counts, after it or before it in the sentence,
+// takes that noun's gender, in the accusative after an imperative or an impersonal verb and in
+// the nominative after anything else.
+std::optional<Agreement> Reader::PartAgreement(std::size_t numeralAt, std::size_t numeralEnd) const {
+    const auto wholeNounAfter = [&](std::size_t at) -> std::optional<std::size_t> {
+        if (!Is(at, TokenKind::kWord) || Lowered(Text(at)) != "z") return std::nullopt;
+        const std::size_t numberAt = SkipSpace(at + 1);
+        if (!Is(numberAt, TokenKind::kNumber)) return std::nullopt;
+        const std::size_t nounAt = NounAfter(SkipSpace(numberAt + 1));
+        return FormsAt(nounAt).Has(Part::kNoun) ? std::optional<std::size_t>(nounAt) : std::nullopt;
+    };
+    std::optional<std::size_t> nounAt = wholeNounAfter(SkipSpace(numeralEnd));
+    std::optional<std::size_t> before = Before(numeralAt);
+    for (int tokens = 0; !nounAt && before && tokens < 12; ++tokens, before = Before(*before)) {
+        if (IsMark(*before, U'.') || IsMark(*before, U'!') || IsMark(*before, U'?')) break;
+        nounAt = wholeNounAfter(*before);
+    }
+    if (!nounAt) return std::nullopt;
+    const lexicon::Forms forms = FormsAt(*nounAt);
+    const std::optional<std::size_t> wordBefore = Before(numeralAt);
+    bool object = false;
+    if (wordBefore && Is(*wordBefore, TokenKind::kWord)) {
+        for (const lexicon::Form& form : FormsAt(*wordBefore)) {
+            object = object || form.verbForm == lexicon::VerbForm::kImperative ||
+                     form.verbForm == lexicon::VerbForm::kImpersonal;
+        }
+    }
+    for (const TagGender gender : kCountedGenders) {
+        if (NounFits(forms, Number::kPlural, Case::kGenitive, gender)) {
+            return Agreement{object ? Case::kAccusative : Case::kNominative, Number::kPlural, gender};
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> Reader::CountingCardinal(unsigned long long number, std::size_t numeralAt,
                                                     std::size_t numeralEnd) const {
     std::size_t secondAt = 0;
@@ -207,10 +243,16 @@ std::optional<std::string> Reader::CountingCardinal(unsigned long long number, s
             agreement = Agreement{preposition->counted.front(), ofSecond->number, ofSecond->gender};
         } else if (ofSecond) {
             agreement = CountedAgreement(*second, numeralAt, nounAt);
+        } else if (preposition && !preposition->counted.empty()) {
+            // "z 200 do 150 zł": a range's start from, in the genitive where the preposition has it.
+            const std::vector<Case>& counted = preposition->counted;
+            const bool genitive = std::find(counted.begin(), counted.end(), Case::kGenitive) != counted.end();
+            agreement = Agreement{genitive ? Case::kGenitive : counted.front(), Number::kPlural, TagGender::kInanimate};
         }
     } else {
         agreement = CountedAgreement(number, numeralAt, nounAt);
     }
+    if (!agreement) agreement = PartAgreement(numeralAt, numeralEnd);
     if (!agreement) {
         // "do 4", "strona 3 z 10": without a noun, a preposition of the genitive, instrumental
         // or dative says its case; the second number of a range always takes the case of its

@@ -146,6 +146,9 @@ private:
                                                 bool adjectival = false) const;
     std::optional<std::string> OrdinalAgreeing(unsigned long long number, const Agreement& agreement) const;
     std::size_t CountedNounAt(std::size_t numeralEnd, std::size_t* secondAt) const;
+    // The gender of what a number "z" counts, for a number that counts a part of it; nothing
+    // where no such number is near.
+    std::optional<Agreement> PartAgreement(std::size_t numeralAt, std::size_t numeralEnd) const;
     // The whole number in the case and gender of what it counts; nothing where nothing says.
     std::optional<std::string> CountingCardinal(unsigned long long number, std::size_t numeralAt, std::size_t numeralEnd) const;
 

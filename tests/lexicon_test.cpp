@@ -79,6 +79,10 @@ TEST(Lexicon, TagsGiveTheirCategories) {
     EXPECT_EQ(lexicon::FormOfTag("adj:sg:loc:m1.m2.m3.n1.n2:pos").part, Part::kAdjective);
     EXPECT_EQ(lexicon::FormOfTag("praet:sg:f:perf").part, Part::kVerb);
     EXPECT_EQ(lexicon::FormOfTag("verb:fin:sg:ter:imperf:nonrefl").part, Part::kVerb);  // PoliMorf's verbs
+    EXPECT_EQ(lexicon::FormOfTag("verb:impt:sg:sec:perf:refl.nonrefl").verbForm, lexicon::VerbForm::kImperative);
+    EXPECT_EQ(lexicon::FormOfTag("verb:imps:perf:refl.nonrefl").verbForm, lexicon::VerbForm::kImpersonal);
+    EXPECT_EQ(lexicon::FormOfTag("praet:sg:f:perf").verbForm, lexicon::VerbForm::kPast);
+    EXPECT_EQ(lexicon::FormOfTag("subst:sg:nom:f").verbForm, lexicon::VerbForm::kNone);
     EXPECT_EQ(lexicon::FormOfTag("ger:sg:nom.acc:n2:perf:aff").part, Part::kGerund);
     EXPECT_EQ(lexicon::FormOfTag("interj").part, Part::kOther);
     EXPECT_TRUE(lexicon::FormOfTag("").cases.Empty());

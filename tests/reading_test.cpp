@@ -101,6 +101,7 @@ TEST(Reading, ReadsUnitsAndMoneyInTheNumbersForm) {
         {"przy 20 °C", "przy dwudziestu stopniach Celsjusza"},
         {"do 49,99 zł", "do czterdziestu dziewięciu złotych dziewięćdziesięciu dziewięciu groszy"},
         {"do 5 mln zł", "do pięciu milionów złotych"},
+        {"z 200 do 150 zł", "z dwustu do stu pięćdziesięciu złotych"},  // a range's start too
         {"od 10 EUR", "od dziesięciu euro"},  // no form of its own
         {"za 5 min i w 5 min", "za pięć minut i w pięć minut"},
         {"w 180 °C i w 90%", "w stu osiemdziesięciu stopniach Celsjusza i w dziewięćdziesięciu procentach"},
@@ -187,6 +188,12 @@ TEST(Reading, NumbersTakeTheCaseAndGenderOfTheirNoun) {
         // Above 20 the last part is collective, the rest a cardinal; 1 and round numbers are not.
         {"22 dzieci, dla 25 dzieci, o 112 dzieciach", "dwadzieścia dwoje dzieci, dla dwudziestu pięciorga dzieci, o stu dwanaściorgu dzieciach"},
         {"21 dzieci i 100 dzieci", "dwadzieścia jeden dzieci i sto dzieci"},
+        // A part of what a number after "z" counts, the noun after it or before it: its gender, in
+        // the accusative after an imperative or an impersonal verb.
+        {"Wybierz 1 z 4 odpowiedzi. Została 1 z 4 odpowiedzi.", "Wybierz jedną z czterech odpowiedzi. Została jedna z czterech odpowiedzi."},
+        {"Z 5 kandydatów wybrano 2.", "Z pięciu kandydatów wybrano dwóch."},
+        {"Z 10 uczestników tylko 4 ukończyło kurs.", "Z dziesięciu uczestników tylko czterech ukończyło kurs."},
+        {"Strona 3 z 10.", "Strona trzy z dziesięciu."},
         {"z 3 dziećmi i 1 dziecko", "z trzema dziećmi i jedno dziecko"},
         // After a noun whose complement it is, a verbal noun or a verb of the genitive: the genitive.
         {"Usunięcie 10 plików i pobranie 5 plików", "Usunięcie dziesięciu plików i pobranie pięciu plików"},
