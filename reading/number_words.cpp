@@ -188,6 +188,13 @@ std::string Cardinal(unsigned long long number, Case grammaticalCase, TagGender 
     Case asked = grammaticalCase;
     if (asked == Case::kVocative) asked = Case::kNominative;
     if (countsItself && number > 1 && person && (asked == Case::kNominative || asked == Case::kAccusative)) {
+        // "tysiąc pięciuset turystów": the scales' names stay as they are, the rest counts the men.
+        const unsigned long long below = number % 1000;
+        if (number > 1000) {
+            std::string words = Cardinal(number - below, gender);
+            AppendWord(words, below == 1 ? Cardinal(1, gender) : Cardinal(below, Case::kGenitive, counted));
+            return words;
+        }
         asked = Case::kGenitive;
     }
     if (number == 1 && animate && asked == Case::kAccusative) asked = Case::kGenitive;

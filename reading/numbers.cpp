@@ -323,7 +323,8 @@ std::size_t Reader::ReadCompound(unsigned long long number, std::size_t wordAt) 
 
 // "1/4" jedna czwarta, "2/5" dwie piąte, "5/8" pięć ósmych: a numerator below a denominator of
 // at most 20, that no other '/' follows (a date, a path). "1/2" before a word is read as "½" is
-// ("1/2 szklanki": pół szklanki).
+// ("1/2 szklanki": pół szklanki). After a preposition the fraction is in its case: "ok. 1/3"
+// około jednej trzeciej, "do 2/3" do dwóch trzecich.
 std::optional<std::string> Reader::FractionAt(unsigned long long numerator, std::size_t denominatorAt) const {
     const std::optional<unsigned long long> denominator =
         Is(denominatorAt, TokenKind::kNumber) ? NumberOfDigits(Text(denominatorAt)) : std::nullopt;
@@ -336,10 +337,34 @@ std::optional<std::string> Reader::FractionAt(unsigned long long numerator, std:
             if (reading.character == U'½') return std::string(reading.reading);
         }
     }
-    std::string words = Cardinal(numerator, Gender::kFeminine);
+    // A fraction is a part of what follows it: the genitive where the preposition has it ("z 2/3
+    // głosów"), else its case before an amount that is no time (unit_cases.txt: "w 1/3
+    // przypadków"), else the accusative ("o 1/4 więcej").
+    const std::size_t numeratorAt = denominatorAt - 2;
+    const Preposition* preposition = PrepositionBefore(numeratorAt);
+    Case grammaticalCase = Case::kNominative;
+    if (preposition && !preposition->counted.empty()) {
+        const std::vector<Case>& counted = preposition->counted;
+        const auto has = [&](Case wanted) { return std::find(counted.begin(), counted.end(), wanted) != counted.end(); };
+        const std::optional<std::size_t> before = Before(numeratorAt);
+        const auto byKind = before ? lexicon_.unitCases.find(Lowered(Text(*before))) : lexicon_.unitCases.end();
+        grammaticalCase = has(Case::kGenitive)                  ? Case::kGenitive
+                          : byKind != lexicon_.unitCases.end() ? byKind->second.second
+                          : has(Case::kAccusative)              ? Case::kAccusative
+                                                                : counted.front();
+    }
+    const Gender denominatorGender = numerator == 1 ? Gender::kFeminine : Gender::kPlural;
+    if (grammaticalCase != Case::kNominative && grammaticalCase != Case::kAccusative) {
+        std::string words = Cardinal(numerator, grammaticalCase, lexicon::TagGender::kFeminine);
+        AppendWord(words, *Ordinal(*denominator, grammaticalCase, denominatorGender));
+        return words;
+    }
+    std::string words = grammaticalCase == Case::kAccusative
+                            ? Cardinal(numerator, Case::kAccusative, lexicon::TagGender::kFeminine)
+                            : Cardinal(numerator, Gender::kFeminine);
     const CountForm form = CountFormOf(numerator);
-    AppendWord(words, *Ordinal(*denominator, form == CountForm::kMany ? Case::kGenitive : Case::kNominative,
-                               form == CountForm::kOne ? Gender::kFeminine : Gender::kPlural));
+    const Case denominatorCase = form == CountForm::kMany ? Case::kGenitive : grammaticalCase;
+    AppendWord(words, *Ordinal(*denominator, form == CountForm::kOne ? grammaticalCase : denominatorCase, denominatorGender));
     return words;
 }
 

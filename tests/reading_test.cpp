@@ -173,6 +173,7 @@ TEST(Reading, NumbersTakeTheCaseAndGenderOfTheirNoun) {
         {"2 mężczyzn", "dwóch mężczyzn"},
         {"2 Niemców", "dwóch Niemców"},
         {"5 studentów", "pięciu studentów"},
+        {"1500 turystów i 1001 studentów", "tysiąc pięciuset turystów i tysiąc jeden studentów"},  // scales as they are
         {"1 książka", "jedna książka"},
         {"z 1 torbą", "z jedną torbą"},
         {"21 dziewczynek", "dwadzieścia jeden dziewczynek"},
@@ -265,6 +266,8 @@ TEST(Reading, ReadsScoresFractionsAndCompounds) {
         // Fractions.
         {"1/4, 2/5 i 5/8", "jedna czwarta, dwie piąte i pięć ósmych"},
         {"3/4 l", "trzy czwarte litra"},
+        {"ok. 1/3 Polaków, z 5/8 mąki, w 1/4 finału, o 1/4 więcej",
+         "około jednej trzeciej Polaków, z pięciu ósmych mąki, w jednej czwartej finału, o jedną czwartą więcej"},
         {"1/2 szklanki i 1/2", "pół szklanki i jedna druga"},
         {"¼ ¾ ⅓", "ćwierć trzy czwarte jedna trzecia"},
         {"24/7 i 12/05/2020", "dwadzieścia cztery przez siedem i dwanaście przez zero pięć przez dwa tysiące dwadzieścia"},
