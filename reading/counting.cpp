@@ -79,6 +79,8 @@ lexicon::Forms Reader::FormsAt(std::size_t at) const {
 }
 
 lexicon::Forms Reader::LookUpForms(std::size_t at) const {
+    // An abbreviation has no forms of the dictionary's: "3 ust." is no troje ust (usta).
+    if (IsMark(at + 1, U'.') && lexicon_.abbreviations.count(std::string(Text(at)) + ".") != 0) return {};
     const auto common = [&](std::string_view lemma, const lexicon::Form& form) {
         const auto rare = lexicon_.rareNouns.find(lemma);
         return rare == lexicon_.rareNouns.end() || (rare->second && !(form.genders == lexicon::Values<TagGender>{*rare->second}));

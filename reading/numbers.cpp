@@ -508,7 +508,13 @@ std::size_t Reader::ReadTime(std::size_t at, std::optional<Case> hourCase) {
         SayTime(end + 1, secondEnd, Case::kGenitive);
         return secondEnd;
     }
-    SayTime(at, end, hourCase.value_or(CaseOfPrepositionBefore(at).value_or(Case::kNominative)));
+    // "na 19:00": na dziewiętnastą, where the preposition gives an ordinal no case of its own.
+    std::optional<Case> alone = CaseOfPrepositionBefore(at);
+    if (!alone && preposition &&
+        std::find(preposition->counted.begin(), preposition->counted.end(), Case::kAccusative) != preposition->counted.end()) {
+        alone = Case::kAccusative;
+    }
+    SayTime(at, end, hourCase.value_or(alone.value_or(Case::kNominative)));
     return end;
 }
 

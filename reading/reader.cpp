@@ -161,7 +161,12 @@ const Preposition* Reader::PrepositionBefore(std::size_t at) const {
     // preposition before that one.
     const bool numeral = Is(at, TokenKind::kNumber) || (Is(at, TokenKind::kWord) && RomanValue(Text(at)) != 0);
     if (numeral && Is(*before, TokenKind::kWord) && lexicon_.conjunctions.count(Lowered(Text(*before))) != 0) {
-        const std::optional<std::size_t> first = Before(*before);
+        std::optional<std::size_t> first = Before(*before);
+        // "między 8:00 a 9:00": the first is the hour.
+        if (first && *first >= 2 && (IsMark(*first - 1, U':') || IsMark(*first - 1, U'.')) &&
+            Is(*first, TokenKind::kNumber) && Is(*first - 2, TokenKind::kNumber)) {
+            first = *first - 2;
+        }
         const bool numeralBefore = first && (Is(*first, TokenKind::kNumber) || RomanValue(Text(*first)) != 0);
         if (numeralBefore) return PrepositionBefore(*first);
     }

@@ -184,7 +184,7 @@ std::size_t Reader::ReadRoman(std::size_t at) {
     // "Ludwik XIV", "Jan Paweł II": a ruler's numeral after a capitalised name.
     const std::optional<std::size_t> before = Before(at);
     const bool afterName = before && Is(*before, TokenKind::kWord) && IsCapital(tokens_[*before].first) &&
-                           !IsAllCapitals(Text(*before));
+                           !IsAllCapitals(Text(*before)) && lexicon_.prepositions.count(Lowered(Text(*before))) == 0;
     const std::vector<Case> anyCase(std::begin(kAnyCase), std::end(kAnyCase));
     if (afterName) {
         // "Henryka VIII": in the case of the name (ósmego).
@@ -218,6 +218,9 @@ std::size_t Reader::ReadOrdinalBefore(std::size_t at, unsigned long long number,
     const std::string noun = abbreviated ? word + "." : word;
     const auto found = lexicon_.ordinalNouns.find(noun);
     if (found == lexicon_.ordinalNouns.end()) return at;
+    // "1 rok" counts one year; any other number counts years in another form ("2 lata"), so
+    // before "rok" it is an ordinal ("2024 rok").
+    if (number == 1 && !found->second.byPreposition && found->second.nounCase == Case::kNominative) return at;
     // "XVIII w. przyniósł zmiany": a century at a sentence's start, without a preposition, is its
     // subject (a year there is mostly a date: "1918 r. – niepodległość").
     const std::optional<Case> caseBefore = CaseOfPrepositionBefore(numeralAt);

@@ -130,6 +130,7 @@ TEST(Reading, ReadsDatesAndTimesAsOrdinals) {
         {"14:45 i 6:05", "czternasta czterdzieści pięć i szósta zero pięć"},
         {"o 14:45 i o 9:00 i do 17:00", "o czternastej czterdzieści pięć i o dziewiątej i do siedemnastej"},
         {"o godz. 15 i godz. 15.30", "o godzinie piętnastej i godzina piętnasta trzydzieści"},
+        {"stolik na 19:00, między 8:00 a 9:00", "stolik na dziewiętnastą, między ósmą a dziewiątą"},
         // After a number "godz." counts hours, and the number after it is no hour.
         {"2 godz. 15 min i 2 godziny 15 minut", "dwie godziny piętnaście minut i dwie godziny piętnaście minut"},
     };
@@ -222,6 +223,8 @@ TEST(Reading, OrdinalsAndRomanNumeralsAgreeWithTheirNoun) {
         {"w XIX wieku", "w dziewiętnastym wieku"},
         {"w II połowie", "w drugiej połowie"},
         {"w III lidze", "w trzeciej lidze"},
+        {"Na II piętrze.", "Na drugim piętrze."},  // a capital preposition is no ruler's name
+        {"Mam 1 rok, a to jest 2 rok studiów.", "Mam jeden rok, a to jest drugi rok studiów."},
         {"II wojna światowa", "druga wojna światowa"},
         // After a name, in its case; after a noun, in its form.
         {"Henryk VIII", "Henryk ósmy"},
@@ -355,6 +358,7 @@ TEST(Reading, ReadsSymbolsAddressesAndTelephoneNumbers) {
         {"@, #tag, * i a*b", "małpa, krzyżyk tag, gwiazdka i a* be"},
         {"1-2 dni", "jeden do dwóch dni"},
         {"s. 12–15, pkt 3-5 i art. 5-7 ustawy", "strony dwanaście do piętnastu, punkty trzy do pięciu i artykuły pięć do siedmiu ustawy"},
+        {"art. 3 ust. 2", "artykuł trzy ustęp dwa"},  // an abbreviation is no noun counted (usta)
         {"6-latkami", "sześciolatkami"},
         // Addresses.
         {"ul. Długa 12/14 m. 5, al. gen. Andersa 3 lok. 2", "ulica Długa dwanaście przez czternaście mieszkanie pięć, aleja generała Andersa trzy lokal dwa"},
