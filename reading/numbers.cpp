@@ -384,7 +384,8 @@ std::size_t Reader::ReadScore(std::size_t at) {
     }
     const std::optional<unsigned long long> ours = NumberOfDigits(Text(at));
     const std::optional<unsigned long long> theirs = NumberOfDigits(Text(at + 2));
-    if (!score || !ours || !theirs) return at;
+    // "1:1" is no time, whose minutes have two digits: a score or a ratio whatever is before it.
+    if (!(score || Text(at + 2).size() == 1) || !ours || !theirs) return at;
     Say(Cardinal(*ours));
     Say("do");
     Say(Cardinal(*theirs, Case::kGenitive, lexicon::TagGender::kInanimate));

@@ -153,8 +153,10 @@ std::optional<std::size_t> Reader::Before(std::size_t at) const {
 }
 
 const Preposition* Reader::PrepositionBefore(std::size_t at) const {
-    // "do -10°C": past the minus.
-    if (at >= 2 && (IsMark(at - 1, U'-') || IsMark(at - 1, U'−')) && Is(at - 2, TokenKind::kSpace)) --at;
+    // "do -10°C", "do +3°C": past the sign.
+    if (at >= 2 && (IsMark(at - 1, U'-') || IsMark(at - 1, U'−') || IsMark(at - 1, U'+')) && Is(at - 2, TokenKind::kSpace)) {
+        --at;
+    }
     std::optional<std::size_t> before = Before(at);
     if (!before) return nullptr;
     // "w XV i XVI wieku", "od 5 lub 6 lat": a numeral after a conjunction and a numeral takes the

@@ -172,7 +172,21 @@ std::size_t Reader::ReadException(std::size_t at) {
 
 std::size_t Reader::ReadRoman(std::size_t at) {
     const std::string_view word = Text(at);
-    const unsigned value = RomanValue(word);
+    if (word != "I" && RomanValue(word) == 0) return at;
+    const std::optional<std::size_t> before = Before(at);
+    const bool afterName = before && Is(*before, TokenKind::kWord) && IsCapital(tokens_[*before].first) &&
+                           !IsAllCapitals(Text(*before)) && lexicon_.prepositions.count(Lowered(Text(*before))) == 0;
+    // V and X alone are letters and I a word, but after a preposition and before a noun, or
+    // before a conjunction and another numeral, they are numerals ("w I kwartale", "w X klasie",
+    // "w I i II kwartale"); so is I after a name where no small word follows ("Mieszko I").
+    const std::size_t next = SkipSpace(at + 1);
+    const std::size_t afterNext = SkipSpace(next + 1);
+    const bool coordinated = Is(next, TokenKind::kWord) && lexicon_.conjunctions.count(Lowered(Text(next))) != 0 &&
+                             Is(afterNext, TokenKind::kWord) && RomanValue(Text(afterNext)) != 0;
+    const bool betweenPrepositionAndNoun =
+        PrepositionBefore(at) && (coordinated || FormsAt(NounAfter(next)).Has(lexicon::Part::kNoun));
+    const bool ruler = afterName && !(Is(next, TokenKind::kWord) && !IsCapital(tokens_[next].first));
+    const unsigned value = word == "I" && (betweenPrepositionAndNoun || ruler) ? 1 : RomanValue(word);
     if (value == 0) return at;
     // "XX-wieczny": dwudziestowieczny.
     if (IsMark(at + 1, U'-') && word.size() >= 2) {
@@ -182,9 +196,6 @@ std::size_t Reader::ReadRoman(std::size_t at) {
     const std::size_t afterOrdinalNoun = ReadOrdinalBefore(nounAt, value, at);
     if (afterOrdinalNoun != nounAt) return afterOrdinalNoun;
     // "Ludwik XIV", "Jan Paweł II": a ruler's numeral after a capitalised name.
-    const std::optional<std::size_t> before = Before(at);
-    const bool afterName = before && Is(*before, TokenKind::kWord) && IsCapital(tokens_[*before].first) &&
-                           !IsAllCapitals(Text(*before)) && lexicon_.prepositions.count(Lowered(Text(*before))) == 0;
     const std::vector<Case> anyCase(std::begin(kAnyCase), std::end(kAnyCase));
     if (afterName) {
         // "Henryka VIII": in the case of the name (ósmego).
@@ -192,7 +203,7 @@ std::size_t Reader::ReadRoman(std::size_t at) {
         Say(*(agreement ? OrdinalAgreeing(value, *agreement) : Ordinal(value, Case::kNominative, Gender::kMasculine)));
         return at + 1;
     }
-    if (word.size() < 2) return at;  // V and X alone are letters
+    if (word.size() < 2 && !betweenPrepositionAndNoun) return at;
     // "rozdział VI", "w rozdziale VI": after a noun, in its form; otherwise in the form of the noun
     // after it, in a case of the preposition before ("w III lidze"), or in none.
     const bool afterNoun = before && Is(*before, TokenKind::kWord) && !PrepositionBefore(at) &&

@@ -110,6 +110,8 @@ TEST(Reading, ReadsUnitsAndMoneyInTheNumbersForm) {
         {"na 1 szt., w 1 h i przez 1 min", "na jedną sztukę, w jedną godzinę i przez jedną minutę"},
         {"w 1 szt., po 1 min i po 1 s", "w jednej sztuce, po jednej minucie i po jednej sekundzie"},
         {"do -10°C", "do minus dziesięciu stopni Celsjusza"},
+        {"od -5 do +3°C", "od minus pięciu do plus trzech stopni Celsjusza"},
+        {"5 pkt i do 47,5 pkt", "pięć punktów i do czterdziestu siedmiu i pół punktu"},
     };
     for (const ReadCase& c : cases) EXPECT_EQ(Read(c.typed), c.words) << c.typed;
 }
@@ -224,6 +226,9 @@ TEST(Reading, OrdinalsAndRomanNumeralsAgreeWithTheirNoun) {
         {"w II połowie", "w drugiej połowie"},
         {"w III lidze", "w trzeciej lidze"},
         {"Na II piętrze.", "Na drugim piętrze."},  // a capital preposition is no ruler's name
+        // I alone is a numeral where a preposition and a noun, or a ruler's name, tell it is.
+        {"W I kwartale, w I i II kwartale, Mieszko I.", "W pierwszym kwartale, w pierwszym i drugim kwartale, Mieszko pierwszy."},
+        {"I co dalej? Ala i Ola.", "I co dalej? Ala i Ola."},
         {"Mam 1 rok, a to jest 2 rok studiów.", "Mam jeden rok, a to jest drugi rok studiów."},
         {"II wojna światowa", "druga wojna światowa"},
         // After a name, in its case; after a noun, in its form.
@@ -264,6 +269,7 @@ TEST(Reading, ReadsScoresFractionsAndCompounds) {
         // A score after a word of winning, losing or a match; a time elsewhere.
         {"wygrali 3:2", "wygrali trzy do dwóch"},
         {"mecz zakończył się remisem 1:1", "mecz zakończył się remisem jeden do jednego"},
+        {"Polska–Niemcy 1:1, skala 1:5 i o 1:30", "Polska-Niemcy jeden do jednego, skala jeden do pięciu i o pierwszej trzydzieści"},
         {"Polska wygrała z Niemcami 2:0", "Polska wygrała z Niemcami dwa do zera"},
         {"Spotkanie o 9:45.", "Spotkanie o dziewiątej czterdzieści pięć."},
         // Fractions.
