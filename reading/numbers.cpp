@@ -258,7 +258,8 @@ std::string Reader::CardinalOf(const Numeral& numeral, Gender gender) const {
 }
 
 // "22.12.2026", "2026-12-22": day, month and year, then "roku". A day and a month alone
-// ("do 30.09") after a preposition or with the month's leading zero.
+// ("do 30.09") after a preposition or with the month's leading zero, but not after a name the
+// dictionary does not know, whose version they are ("Ubuntu 22.04").
 std::size_t Reader::ReadDate(std::size_t at) {
     const auto numberAt = [&](std::size_t index, std::size_t digits) {
         return Is(index, TokenKind::kNumber) && (digits == 0 ? Text(index).size() <= 2 : Text(index).size() == digits);
@@ -278,7 +279,7 @@ std::size_t Reader::ReadDate(std::size_t at) {
         day = SmallValue(Text(at + 4));
     } else if (numberAt(at, 0) && IsMark(at + 1, U'.') && numberAt(at + 2, 2) &&
                !(IsMark(at + 3, U'.') && Is(at + 4, TokenKind::kNumber)) &&
-               (Text(at + 2)[0] == '0' || CaseOfPrepositionBefore(at))) {
+               (Text(at + 2)[0] == '0' || CaseOfPrepositionBefore(at)) && !AfterUnknownName(at)) {
         day = SmallValue(Text(at));
         month = SmallValue(Text(at + 2));
         end = IsMark(at + 3, U'.') && !AtSentenceEnd(at + 4) ? at + 4 : at + 3;
@@ -441,6 +442,12 @@ bool Reader::AfterStreetName(std::size_t numberAt) const {
         before = Before(wordAt);
     }
     return false;
+}
+
+bool Reader::AfterUnknownName(std::size_t at) const {
+    const std::optional<std::size_t> before = Before(at);
+    return before && Is(*before, TokenKind::kWord) && IsCapital(tokens_[*before].first) && FormsAt(*before).Empty() &&
+           lexicon_.monthNames.count(Lowered(Text(*before))) == 0;
 }
 
 bool Reader::IsMonthAt(std::size_t at) const {

@@ -109,6 +109,8 @@ private:
     // (street_words.txt); the token after them, or `at` where they are no such numbers.
     std::size_t ReadHouseNumber(std::size_t at);
     bool AfterStreetName(std::size_t numberAt) const;
+    // After a capitalised word that the dictionary does not know: a product's name.
+    bool AfterUnknownName(std::size_t at) const;
     Case DayCaseAt(std::size_t at) const;  // of the day of a date at `at`
     std::size_t ReadTime(std::size_t at, std::optional<Case> hourCase);
     // The token after a time at `at` (an hour, with minutes after ':' or a `dotted` '.'; the hour

@@ -126,6 +126,7 @@ TEST(Reading, ReadsDatesAndTimesAsOrdinals) {
         {"22.12.2026", "dwudziestego drugiego grudnia dwa tysiące dwudziestego szóstego roku"},
         {"2026-12-22 r. i po 1 maja", "dwudziestego drugiego grudnia dwa tysiące dwudziestego szóstego roku i po pierwszym maja"},
         {"do 30.09. włącznie, 1.05 i Python 3.12", "do trzydziestego września włącznie, pierwszego maja i Python trzy kropka dwanaście"},
+        {"Ubuntu 22.04, a spotkanie 22.04", "Ubuntu dwadzieścia dwa kropka zero cztery, a spotkanie dwudziestego drugiego kwietnia"},
         {"z dnia 6 czerwca", "z dnia szóstego czerwca"},
         {"w latach 70. i lata 80-te", "w latach siedemdziesiątych i lata osiemdziesiąte"},
         // Times.
