@@ -198,6 +198,7 @@ void ReadWords(Lexicon& lexicon) {
                                                              : std::optional<lexicon::TagGender>(static_cast<lexicon::TagGender>(gender - 1)));
     }
     for (const TableRow& row : TableRows("score_words", tables::kScoreWords, 1, 1)) lexicon.scoreWords.insert(row.fields[0]);
+    for (const TableRow& row : TableRows("hour_words", tables::kHourWords, 1, 1)) lexicon.hourWords.insert(row.fields[0]);
     constexpr std::string_view kStreetTable = "street_words";
     for (const TableRow& row : TableRows(kStreetTable, tables::kStreetWords, 3, 3)) {
         if (KeywordOf(kStreetTable, row, 0, {"street", "flat"}) == 0) {

@@ -111,6 +111,7 @@ struct Lexicon {
     // By lemma: the gender of its rare reading, or nothing where all its readings are.
     std::unordered_map<std::string_view, std::optional<lexicon::TagGender>> rareNouns;
     std::unordered_set<std::string_view> scoreWords;  // lemmas
+    std::unordered_set<std::string_view> hourWords;   // lemmas
     std::unordered_set<std::string_view> streetWords;  // abbreviations and lemmas
     std::unordered_map<std::string_view, std::string_view> flatWords;  // abbreviation: reading
     std::unordered_set<std::string_view> genitiveNouns;

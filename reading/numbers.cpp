@@ -48,6 +48,7 @@ std::size_t Reader::ReadNumber(std::size_t at) {
     if (const std::size_t after = ReadDate(at); after != at) return after;
     if (const std::size_t after = ReadScore(at); after != at) return after;
     if (const std::size_t after = ReadTime(at, CaseOfHourAfter(at)); after != at) return after;
+    if (const std::size_t after = ReadHourRange(at); after != at) return after;
     Numeral numeral = NumeralAt(at);
     if (IsPhoneNumber(numeral)) {
         inPhoneNumber_ = true;
@@ -116,13 +117,16 @@ std::size_t Reader::ReadNumber(std::size_t at) {
                 return end;
             }
         }
-        // "w 1989", "od 2010": a year after a preposition that may begin one, where no noun follows.
+        // "w 1989", "od 2010": a year after a preposition that may begin one, where no noun follows
+        // (past a second number after "do": "od 2010 do 2015").
         const Preposition* preposition = PrepositionBefore(at);
+        std::size_t secondAt = 0;
+        const std::size_t countedAt = CountedNounAt(end, &secondAt);
         if (preposition && preposition->beforeYears && preposition->alone && Text(at).size() == 4 && value >= 1000 &&
             value <= 2100 && numeral.groups.size() == 1 && (!IsMark(end, U'.') || AtSentenceEnd(end + 1)) &&
-            !CountedAgreement(value, at, NounAfter(next))) {
+            !CountedAgreement(value, at, countedAt)) {
             const Unit* unitAfter = nullptr;
-            UnitAt(next, &unitAfter);
+            UnitAt(secondAt != 0 ? SkipSpace(secondAt + 1) : next, &unitAfter);
             if (!unitAfter && !IsRangeMark(end)) {
                 Say(*Ordinal(value, *preposition->alone, Gender::kMasculine));
                 return end;
@@ -524,6 +528,41 @@ std::size_t Reader::ReadTime(std::size_t at, std::optional<Case> hourCase) {
     }
     SayTime(at, end, hourCase.value_or(alone.value_or(Case::kNominative)));
     return end;
+}
+
+std::size_t Reader::ReadHourRange(std::size_t at) {
+    const std::size_t end = TimeEnd(at, false, true);
+    if (end == at) return at;
+    std::size_t secondAt = 0;
+    const std::size_t until = SkipSpace(end);
+    if (IsRangeMark(end)) {
+        secondAt = end + 1;
+    } else if (Is(until, TokenKind::kWord) && Lowered(Text(until)) == "do") {
+        secondAt = SkipSpace(until + 1);
+    }
+    const std::size_t secondEnd = secondAt != 0 ? TimeEnd(secondAt, false, true) : 0;
+    if (secondAt == 0 || secondEnd == secondAt) return at;
+    // Hours count nothing: "od 9 do 12 lat", "od 9 do 17 zł" are amounts.
+    const std::size_t after = SkipSpace(secondEnd);
+    const Unit* unit = nullptr;
+    UnitAt(after, &unit);
+    if (unit || (Is(after, TokenKind::kWord) && FormsAt(NounAfter(after)).Has(lexicon::Part::kNoun))) return at;
+    bool hours = false;
+    std::optional<std::size_t> before = Before(at);
+    for (int tokens = 0; tokens < 6 && before && !hours; ++tokens, before = Before(*before)) {
+        if (IsMark(*before, U'.') && AtSentenceEnd(*before + 1)) break;
+        if (!Is(*before, TokenKind::kWord)) continue;
+        dictionary_.ForEachEntry(Lowered(Text(*before)), [&](std::string_view lemma, std::string_view) {
+            hours = hours || lexicon_.hourWords.count(lemma) != 0;
+        });
+    }
+    if (!hours) return at;
+    const std::optional<std::size_t> word = Before(at);
+    if (!(word && Is(*word, TokenKind::kWord) && Lowered(Text(*word)) == "od")) Say("od");
+    SayTime(at, end, Case::kGenitive);
+    Say("do");
+    SayTime(secondAt, secondEnd, Case::kGenitive);
+    return secondEnd;
 }
 
 std::size_t Reader::ReadCurrencyBefore(std::size_t at, const Unit* unit, std::size_t unitEnd) {

@@ -124,6 +124,8 @@ private:
     void SayYearNoun();
     bool IsMonthAt(std::size_t at) const;  // any form of a month's name
     std::size_t ReadScore(std::size_t at);
+    // "czynne od 9 do 17": a range of bare hours after a word of hour_words.txt.
+    std::size_t ReadHourRange(std::size_t at);
     // The number and the lower-case word at `wordAt` after its hyphen, as one word; the token
     // after the word, or `wordAt` where they are none.
     std::size_t ReadCompound(unsigned long long number, std::size_t wordAt);

@@ -19,6 +19,7 @@ extern const std::string_view kFeminineTitles;
 extern const std::string_view kGenitiveNouns;
 extern const std::string_view kGenitiveVerbs;
 extern const std::string_view kHalves;
+extern const std::string_view kHourWords;
 extern const std::string_view kLetters;
 extern const std::string_view kMonths;
 extern const std::string_view kNumbers;

@@ -134,6 +134,10 @@ TEST(Reading, ReadsDatesAndTimesAsOrdinals) {
         {"o 14:45 i o 9:00 i do 17:00", "o czternastej czterdzieści pięć i o dziewiątej i do siedemnastej"},
         {"o godz. 15 i godz. 15.30", "o godzinie piętnastej i godzina piętnasta trzydzieści"},
         {"stolik na 19:00, między 8:00 a 9:00", "stolik na dziewiętnastą, między ósmą a dziewiątą"},
+        // Bare hours after a word that speaks of opening hours; amounts where a noun or unit follows.
+        {"przyjęcia od 9 do 12, sklep czynny 9-17", "przyjęcia od dziewiątej do dwunastej, sklep czynny od dziewiątej do siedemnastej"},
+        {"czynne od 9 do 17 zł, dzieci od 3 do 6 lat", "czynne od dziewięciu do siedemnastu złotych, dzieci od trzech do sześciu lat"},
+        {"pracował od 2010 do 2015, od 1000 do 2000 zł", "pracował od dwa tysiące dziesiątego do dwa tysiące piętnastego, od tysiąca do dwóch tysięcy złotych"},
         // After a number "godz." counts hours, and the number after it is no hour.
         {"2 godz. 15 min i 2 godziny 15 minut", "dwie godziny piętnaście minut i dwie godziny piętnaście minut"},
     };
