@@ -338,8 +338,8 @@ std::optional<std::string> Reader::FractionAt(unsigned long long numerator, std:
         return std::nullopt;
     }
     if (numerator == 1 && *denominator == 2 && Is(SkipSpace(denominatorAt + 1), TokenKind::kWord)) {
-        for (const SymbolReading& reading : lexicon_.symbolReadings) {
-            if (reading.character == U'½') return std::string(reading.reading);
+        if (const std::string_view half = ReadingOf(U'½', SymbolReading::Where::kAnywhere); !half.empty()) {
+            return std::string(half);
         }
     }
     // A fraction is a part of what follows it: the genitive where the preposition has it ("z 2/3
@@ -410,14 +410,7 @@ std::size_t Reader::ReadHouseNumber(std::size_t at) {
     const bool counts = !hasFlat && Is(flatAt, TokenKind::kWord) && FormsAt(flatAt).Has(lexicon::Part::kNoun);
     if ((end == at + 1 && !hasFlat) || counts || !AfterStreetName(at)) return at;
     for (std::size_t part = at; part < end; part += 2) {
-        if (part != at) {
-            for (const SymbolReading& reading : lexicon_.symbolReadings) {
-                if (reading.character == U'/' && reading.where == SymbolReading::Where::kBetweenNumbers) {
-                    Say(reading.reading);
-                    break;
-                }
-            }
-        }
+        if (part != at) Say(ReadingOf(U'/', SymbolReading::Where::kBetweenNumbers));
         Say(NumberOrDigits(Text(part)));
     }
     if (!hasFlat) return end;
@@ -450,8 +443,7 @@ bool Reader::AfterStreetName(std::size_t numberAt) const {
 
 bool Reader::AfterUnknownName(std::size_t at) const {
     const std::optional<std::size_t> before = Before(at);
-    return before && Is(*before, TokenKind::kWord) && IsCapital(tokens_[*before].first) && FormsAt(*before).Empty() &&
-           lexicon_.monthNames.count(Lowered(Text(*before))) == 0;
+    return before && Is(*before, TokenKind::kWord) && IsCapital(tokens_[*before].first) && FormsAt(*before).Empty();
 }
 
 bool Reader::IsMonthAt(std::size_t at) const {

@@ -152,6 +152,13 @@ std::optional<std::size_t> Reader::Before(std::size_t at) const {
     return at - 2;
 }
 
+std::string_view Reader::ReadingOf(char32_t symbol, SymbolReading::Where where) const {
+    for (const SymbolReading& reading : lexicon_.symbolReadings) {
+        if (reading.character == symbol && reading.where == where) return reading.reading;
+    }
+    return {};
+}
+
 const Preposition* Reader::PrepositionBefore(std::size_t at) const {
     // "do -10°C", "do +3°C": past the sign.
     if (at >= 2 && (IsMark(at - 1, U'-') || IsMark(at - 1, U'−') || IsMark(at - 1, U'+')) && Is(at - 2, TokenKind::kSpace)) {

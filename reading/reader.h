@@ -43,6 +43,8 @@ private:
     // reader.cpp: the pass, what is said, and the neighbours.
     std::size_t ReadSymbol(std::size_t at);
     bool Fits(const SymbolReading& reading, std::size_t at) const;
+    // The reading of symbol_readings.txt for `symbol` where it stands so ("/" between numbers).
+    std::string_view ReadingOf(char32_t symbol, SymbolReading::Where where) const;
     void Say(std::string_view words);
     void Spell(std::string_view letters);
     void Pass(std::size_t at);  // the token as it is written
