@@ -238,11 +238,13 @@ std::optional<std::string> Reader::CountingCardinal(unsigned long long number, s
     if (secondAt != 0) {
         const std::optional<unsigned long long> second = NumberOfDigits(Text(secondAt));
         const std::optional<Agreement> ofSecond = second ? CountedAgreement(*second, secondAt, nounAt) : std::nullopt;
-        // The first takes its own preposition's case ("od jednego"), or the case the noun
-        // would have after it alone ("pięć do dziesięciu minut").
+        // The first takes its own preposition's case, the one the noun would show after it where it
+        // shows one ("w dwa do trzech dni"), or else the first ("od jednego do siedmiu dni"); without
+        // a preposition, the case the noun would have after it alone ("pięć do dziesięciu minut").
         const Preposition* preposition = PrepositionBefore(numeralAt);
         if (ofSecond && preposition && !preposition->counted.empty()) {
-            agreement = Agreement{preposition->counted.front(), ofSecond->number, ofSecond->gender};
+            agreement = CountedAgreement(number, numeralAt, nounAt);
+            if (!agreement) agreement = Agreement{preposition->counted.front(), ofSecond->number, ofSecond->gender};
         } else if (ofSecond) {
             agreement = CountedAgreement(*second, numeralAt, nounAt);
         } else if (preposition && !preposition->counted.empty()) {

@@ -165,6 +165,7 @@ TEST(Reading, NumbersTakeTheCaseAndGenderOfTheirNoun) {
     const ReadCase cases[] = {
         // The case of the preposition, which the noun's form picks where there are two.
         {"od 1 do 7 dni", "od jednego do siedmiu dni"},
+        {"w 2 do 3 dni, od 2 do 5 lat", "w dwa do trzech dni, od dwóch do pięciu lat"},  // the case the noun shows
         {"z 5 osobami", "z pięcioma osobami"},
         {"z 3 psami", "z trzema psami"},
         {"po 2 latach", "po dwóch latach"},
