@@ -58,10 +58,16 @@ std::size_t Reader::ReadNumber(std::size_t at) {
     const bool whole = numeral.value && numeral.decimals.empty();
     const unsigned long long value = numeral.value.value_or(0);
 
-    // "w latach 70.": the decade, a plural ordinal in the case of the form of "lata".
+    // "w latach 70.": the decade, a plural ordinal in the case of the form of "lata"; also after a
+    // conjunction and another decade ("w latach 60. i 70.").
     const std::optional<std::size_t> before = Before(at);
-    if (whole && before && Is(*before, TokenKind::kWord) && value >= 10 && value <= 90 && value % 10 == 0) {
-        const auto decade = lexicon_.decadeNouns.find(Lowered(Text(*before)));
+    std::optional<std::size_t> decadeNounAt = before;
+    if (before && Is(*before, TokenKind::kWord) && lexicon_.conjunctions.count(Lowered(Text(*before))) != 0) {
+        const std::optional<std::size_t> dot = Before(*before);
+        if (dot && IsMark(*dot, U'.') && *dot > 0 && Is(*dot - 1, TokenKind::kNumber)) decadeNounAt = Before(*dot - 1);
+    }
+    if (whole && decadeNounAt && Is(*decadeNounAt, TokenKind::kWord) && value >= 10 && value <= 90 && value % 10 == 0) {
+        const auto decade = lexicon_.decadeNouns.find(Lowered(Text(*decadeNounAt)));
         if (decade != lexicon_.decadeNouns.end()) {
             Say(*Ordinal(value, decade->second, Gender::kPlural));
             if (IsMark(end, U'-') && Is(end + 1, TokenKind::kWord) && Text(end + 1).size() <= 5) return end + 2;

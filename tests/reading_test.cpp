@@ -129,6 +129,7 @@ TEST(Reading, ReadsDatesAndTimesAsOrdinals) {
         {"Ubuntu 22.04, a spotkanie 22.04", "Ubuntu dwadzieścia dwa kropka zero cztery, a spotkanie dwudziestego drugiego kwietnia"},
         {"z dnia 6 czerwca", "z dnia szóstego czerwca"},
         {"w latach 70. i lata 80-te", "w latach siedemdziesiątych i lata osiemdziesiąte"},
+        {"w latach 80. i 90. XX wieku", "w latach osiemdziesiątych i dziewięćdziesiątych dwudziestego wieku"},
         // Times.
         {"14:45 i 6:05", "czternasta czterdzieści pięć i szósta zero pięć"},
         {"o 14:45 i o 9:00 i do 17:00", "o czternastej czterdzieści pięć i o dziewiątej i do siedemnastej"},
