@@ -143,13 +143,23 @@ std::string Reader::AbbreviationAgreeing(const Abbreviation& abbreviation, std::
     }
     // A place's name that is a noun is in a case of its own ("ul. Mickiewicza": ulica Mickiewicza,
     // "przy ul. Kościuszki": przy ulicy Kościuszki); the place takes it only where the
-    // preposition gives it too ("w m. st. Warszawie"). A name that is an adjective agrees ("przy
-    // ul. Długiej").
+    // preposition gives it too ("w m. st. Warszawie"), or where a noun before it asks for the
+    // genitive ("Urząd m. st. Warszawy": miasta stołecznego). A name that is an adjective agrees
+    // ("przy ul. Długiej").
     if (!title && !adjectivalName) {
-        const Preposition* preposition = PrepositionBefore(at);
-        const bool given = preposition && std::find(preposition->counted.begin(), preposition->counted.end(),
-                                                    agreement->grammaticalCase) != preposition->counted.end();
-        if (!given) return alone;
+        if (const Preposition* preposition = PrepositionBefore(at); preposition && !preposition->counted.empty()) {
+            // The name's accusative is mostly its genitive, a man's ("na ul. Mickiewicza"): the
+            // preposition's first case is meant then ("na ulicy").
+            const std::vector<Case>& counted = preposition->counted;
+            const Case named = agreement->grammaticalCase;
+            const bool given = named != Case::kAccusative && std::find(counted.begin(), counted.end(), named) != counted.end();
+            return std::string(abbreviation.Form(given ? named : counted.front()));
+        }
+        const std::optional<std::size_t> before = Before(at);
+        const bool afterNoun = before && Is(*before, TokenKind::kWord) && FormsAt(*before).Has(lexicon::Part::kNoun);
+        bool genitiveName = false;
+        for (const lexicon::Form& form : FormsAt(wordAt)) genitiveName = genitiveName || form.cases.Has(Case::kGenitive);
+        return afterNoun && genitiveName ? std::string(abbreviation.Form(Case::kGenitive)) : alone;
     }
     // A woman's title does not decline ("dla mgr Kowalskiej" is dla magister Kowalskiej), but
     // where it is another word ("p. Kowalska": pani Kowalska).

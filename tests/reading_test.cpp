@@ -320,6 +320,8 @@ TEST(Reading, ReadsAbbreviationsAsTheirWords) {
         {"ul. Długa, przy ul. Długiej", "ulica Długa, przy ulicy Długiej"},
         // A street named by a noun keeps the street's own case: ulica, not ulicy, Mickiewicza.
         {"ul. Mickiewicza 5, os. Tysiąclecia, przy ul. Kościuszki", "ulica Mickiewicza pięć, osiedle Tysiąclecia, przy ulicy Kościuszki"},
+        {"na ul. Mickiewicza, przez ul. Mickiewicza", "na ulicy Mickiewicza, przez ulicę Mickiewicza"},  // the preposition's case
+        {"Urząd m. st. Warszawy, mieszkańcy ul. Mickiewicza", "Urząd miasta stołecznego Warszawy, mieszkańcy ulicy Mickiewicza"},  // after a noun
         {"dr Nowak, dr. Nowak, prof. Kowalski", "doktor Nowak, doktor Nowak, profesor Kowalski"},
         {"Firma sp. z o.o.", "Firma spółka z ograniczoną odpowiedzialnością."},
         {"Ala ma kota itd.", "Ala ma kota i tak dalej."},
