@@ -249,9 +249,8 @@ std::optional<std::string> Reader::CountingCardinal(unsigned long long number, s
             agreement = CountedAgreement(*second, numeralAt, nounAt);
         } else if (preposition && !preposition->counted.empty()) {
             // "z 200 do 150 zł": a range's start from, in the genitive where the preposition has it.
-            const std::vector<Case>& counted = preposition->counted;
-            const bool genitive = std::find(counted.begin(), counted.end(), Case::kGenitive) != counted.end();
-            agreement = Agreement{genitive ? Case::kGenitive : counted.front(), Number::kPlural, TagGender::kInanimate};
+            const Case from = preposition->Counts(Case::kGenitive) ? Case::kGenitive : preposition->counted.front();
+            agreement = Agreement{from, Number::kPlural, TagGender::kInanimate};
         }
     } else {
         agreement = CountedAgreement(number, numeralAt, nounAt);
@@ -326,9 +325,7 @@ Case Reader::UnitCaseAt(std::size_t numeralAt, const Unit* unit) const {
     }
     // A unit cannot show its case: "w 5 min" and "za 5 zł" mean the accusative, "z 5 kg" the genitive.
     for (const Case preferred : {Case::kAccusative, Case::kGenitive}) {
-        if (std::find(preposition->counted.begin(), preposition->counted.end(), preferred) != preposition->counted.end()) {
-            return preferred;
-        }
+        if (preposition->Counts(preferred)) return preferred;
     }
     return preposition->counted.front();
 }

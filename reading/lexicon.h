@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -47,6 +48,10 @@ struct Preposition {  // prepositions.txt
     std::vector<Case> counted;
     bool beforeYears = false;
     bool beforeHours = false;
+    // Whether it gives a number and the noun it counts this case.
+    bool Counts(Case grammaticalCase) const {
+        return std::find(counted.begin(), counted.end(), grammaticalCase) != counted.end();
+    }
 };
 
 struct Abbreviation {  // abbreviations.txt

@@ -355,14 +355,12 @@ std::optional<std::string> Reader::FractionAt(unsigned long long numerator, std:
     const Preposition* preposition = PrepositionBefore(numeratorAt);
     Case grammaticalCase = Case::kNominative;
     if (preposition && !preposition->counted.empty()) {
-        const std::vector<Case>& counted = preposition->counted;
-        const auto has = [&](Case wanted) { return std::find(counted.begin(), counted.end(), wanted) != counted.end(); };
         const std::optional<std::size_t> before = Before(numeratorAt);
         const auto byKind = before ? lexicon_.unitCases.find(Lowered(Text(*before))) : lexicon_.unitCases.end();
-        grammaticalCase = has(Case::kGenitive)                  ? Case::kGenitive
-                          : byKind != lexicon_.unitCases.end() ? byKind->second.second
-                          : has(Case::kAccusative)              ? Case::kAccusative
-                                                                : counted.front();
+        grammaticalCase = preposition->Counts(Case::kGenitive)    ? Case::kGenitive
+                          : byKind != lexicon_.unitCases.end()   ? byKind->second.second
+                          : preposition->Counts(Case::kAccusative) ? Case::kAccusative
+                                                                   : preposition->counted.front();
     }
     const Gender denominatorGender = numerator == 1 ? Gender::kFeminine : Gender::kPlural;
     if (grammaticalCase != Case::kNominative && grammaticalCase != Case::kAccusative) {
@@ -388,9 +386,7 @@ std::size_t Reader::ReadScore(std::size_t at) {
     std::optional<std::size_t> before = Before(at);
     for (int words = 0; words < 4 && before && !score; ++words) {
         if (!Is(*before, TokenKind::kWord)) break;
-        dictionary_.ForEachEntry(Lowered(Text(*before)), [&](std::string_view lemma, std::string_view) {
-            score = score || lexicon_.scoreWords.count(lemma) != 0;
-        });
+        score = LemmaIn(Lowered(Text(*before)), lexicon_.scoreWords);
         before = Before(*before);
     }
     const std::optional<unsigned long long> ours = NumberOfDigits(Text(at));
@@ -434,12 +430,7 @@ bool Reader::AfterStreetName(std::size_t numberAt) const {
         const std::size_t wordAt = dotted ? *before - 1 : *before;
         if (!Is(wordAt, TokenKind::kWord)) return false;
         const std::string word = Lowered(Text(wordAt));
-        bool street = dotted && lexicon_.streetWords.count(word + ".") != 0;
-        if (!dotted) {
-            dictionary_.ForEachEntry(word, [&](std::string_view lemma, std::string_view) {
-                street = street || lexicon_.streetWords.count(lemma) != 0;
-            });
-        }
+        const bool street = dotted ? lexicon_.streetWords.count(word + ".") != 0 : LemmaIn(word, lexicon_.streetWords);
         if (street) return names > 0;
         if (!dotted && !IsCapital(tokens_[wordAt].first)) return false;
         before = Before(wordAt);
@@ -455,12 +446,7 @@ bool Reader::AfterUnknownName(std::size_t at) const {
 bool Reader::IsMonthAt(std::size_t at) const {
     if (!Is(at, TokenKind::kWord)) return false;
     const std::string word = Lowered(Text(at));
-    if (lexicon_.genitiveMonths.count(word) != 0) return true;
-    bool month = false;
-    dictionary_.ForEachEntry(word, [&](std::string_view lemma, std::string_view) {
-        month = month || lexicon_.monthNames.count(lemma) != 0;
-    });
-    return month;
+    return lexicon_.genitiveMonths.count(word) != 0 || LemmaIn(word, lexicon_.monthNames);
 }
 
 void Reader::SayYearNoun() {
@@ -520,10 +506,7 @@ std::size_t Reader::ReadTime(std::size_t at, std::optional<Case> hourCase) {
     }
     // "na 19:00": na dziewiętnastą, where the preposition gives an ordinal no case of its own.
     std::optional<Case> alone = CaseOfPrepositionBefore(at);
-    if (!alone && preposition &&
-        std::find(preposition->counted.begin(), preposition->counted.end(), Case::kAccusative) != preposition->counted.end()) {
-        alone = Case::kAccusative;
-    }
+    if (!alone && preposition && preposition->Counts(Case::kAccusative)) alone = Case::kAccusative;
     SayTime(at, end, hourCase.value_or(alone.value_or(Case::kNominative)));
     return end;
 }
@@ -549,10 +532,7 @@ std::size_t Reader::ReadHourRange(std::size_t at) {
     std::optional<std::size_t> before = Before(at);
     for (int tokens = 0; tokens < 6 && before && !hours; ++tokens, before = Before(*before)) {
         if (IsMark(*before, U'.') && AtSentenceEnd(*before + 1)) break;
-        if (!Is(*before, TokenKind::kWord)) continue;
-        dictionary_.ForEachEntry(Lowered(Text(*before)), [&](std::string_view lemma, std::string_view) {
-            hours = hours || lexicon_.hourWords.count(lemma) != 0;
-        });
+        if (Is(*before, TokenKind::kWord)) hours = LemmaIn(Lowered(Text(*before)), lexicon_.hourWords);
     }
     if (!hours) return at;
     const std::optional<std::size_t> word = Before(at);

@@ -152,6 +152,14 @@ std::optional<std::size_t> Reader::Before(std::size_t at) const {
     return at - 2;
 }
 
+bool Reader::LemmaIn(std::string_view word, const std::unordered_set<std::string_view>& lemmas) const {
+    bool found = false;
+    dictionary_.ForEachEntry(word, [&](std::string_view lemma, std::string_view) {
+        found = found || lemmas.count(lemma) != 0;
+    });
+    return found;
+}
+
 std::string_view Reader::ReadingOf(char32_t symbol, SymbolReading::Where where) const {
     for (const SymbolReading& reading : lexicon_.symbolReadings) {
         if (reading.character == symbol && reading.where == where) return reading.reading;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "lexicon/dictionary.h"
@@ -43,6 +44,8 @@ private:
     // reader.cpp: the pass, what is said, and the neighbours.
     std::size_t ReadSymbol(std::size_t at);
     bool Fits(const SymbolReading& reading, std::size_t at) const;
+    // Whether the lemma of some entry of `word` (in lower case) is one of `lemmas`.
+    bool LemmaIn(std::string_view word, const std::unordered_set<std::string_view>& lemmas) const;
     // The reading of symbol_readings.txt for `symbol` where it stands so ("/" between numbers).
     std::string_view ReadingOf(char32_t symbol, SymbolReading::Where where) const;
     void Say(std::string_view words);

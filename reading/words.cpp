@@ -150,10 +150,9 @@ std::string Reader::AbbreviationAgreeing(const Abbreviation& abbreviation, std::
         if (const Preposition* preposition = PrepositionBefore(at); preposition && !preposition->counted.empty()) {
             // The name's accusative is mostly its genitive, a man's ("na ul. Mickiewicza"): the
             // preposition's first case is meant then ("na ulicy").
-            const std::vector<Case>& counted = preposition->counted;
             const Case named = agreement->grammaticalCase;
-            const bool given = named != Case::kAccusative && std::find(counted.begin(), counted.end(), named) != counted.end();
-            return std::string(abbreviation.Form(given ? named : counted.front()));
+            const bool given = named != Case::kAccusative && preposition->Counts(named);
+            return std::string(abbreviation.Form(given ? named : preposition->counted.front()));
         }
         const std::optional<std::size_t> before = Before(at);
         const bool afterNoun = before && Is(*before, TokenKind::kWord) && FormsAt(*before).Has(lexicon::Part::kNoun);
